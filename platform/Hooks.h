@@ -1,0 +1,10 @@
+// The test hooks as the platform's own code reads them.
+#pragma once
+
+#include "TestHooks.h"
+
+namespace Hooks {
+const TestHooks::TMessageHandler& MessageHandler();
+const std::function<int(int)>& RandomSource();
+const std::function<void(int)>& SleepFor();
+} // namespace Hooks

@@ -1,0 +1,10 @@
+// The decoded picture behind a TPicture.
+#pragma once
+
+#include <QImage>
+
+class TPictureData
+{
+public:
+    QImage Image; // RGB32, as decoded
+};

@@ -1,0 +1,25 @@
+// Hooks through which tests and benchmarks stand in for the person and the clock: scripted random
+// draws, recorded message boxes and shortened sleeps. The program itself never sets them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace TestHooks {
+
+enum class TMessageKind { Message, Error };
+
+// Takes the place of every modal box (messages and error reports): the box is not shown and the
+// call returns at once. Null restores the real boxes.
+using TMessageHandler =
+    std::function<void(TMessageKind Kind, const std::string& Caption, const std::string& Text)>;
+void SetMessageHandler(TMessageHandler Handler);
+
+// Takes the place of the random generator: Draw(Range) must give 0 .. Range - 1. Randomize does
+// nothing while it is set. Null restores the generator.
+void SetRandomSource(std::function<int(int Range)> Draw);
+
+// Takes the place of the sleep; it receives the milliseconds asked for. Null restores the sleep.
+void SetSleep(std::function<void(int Milliseconds)> SleepFor);
+
+} // namespace TestHooks

@@ -1,0 +1,130 @@
+// Real toolkit events for window tests.
+#include "TestDriver.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "platform/FormWindow.h"
+#include "platform/MenuPeer.h"
+#include "platform/Peer.h"
+
+struct TTestAccess
+{
+    static QWidget& Client(TForm& Form) { return Form.Peer(); }
+    static TFormWindow& Window(TForm& Form) { return *Form.FWindow; }
+    static QAction& Action(TMenuItem& Item) { return Item.FPeer->Action(); }
+    static const TControlPeer& Peer(const TControl& Control) { return *Control.FPeer; }
+};
+
+namespace {
+Qt::MouseButton ToQt(TMouseButton Button)
+{
+    switch (Button) {
+    case TMouseButton::mbRight:
+        return Qt::RightButton;
+    case TMouseButton::mbMiddle:
+        return Qt::MiddleButton;
+    default:
+        return Qt::LeftButton;
+    }
+}
+
+QMouseEvent* MakeEvent(QWidget& Client, QEvent::Type Type, TMouseButton Button, int X, int Y)
+{
+    const QPointF Local(X, Y);
+    const QPointF Global = Client.mapToGlobal(Local);
+    const Qt::MouseButtons Held = Type == QEvent::MouseButtonPress ? ToQt(Button) : Qt::NoButton;
+    return new QMouseEvent(Type, Local, Local, Global, ToQt(Button), Held, Qt::NoModifier);
+}
+} // namespace
+
+void TestDriver::SendPress(TForm& Form, TMouseButton Button, int X, int Y)
+{
+    QTest::mousePress(&TTestAccess::Client(Form), ToQt(Button), {}, QPoint(X, Y));
+}
+
+void TestDriver::SendRelease(TForm& Form, TMouseButton Button, int X, int Y)
+{
+    QTest::mouseRelease(&TTestAccess::Client(Form), ToQt(Button), {}, QPoint(X, Y));
+}
+
+void TestDriver::SendClick(TForm& Form, int X, int Y)
+{
+    SendPress(Form, TMouseButton::mbLeft, X, Y);
+    SendRelease(Form, TMouseButton::mbLeft, X, Y);
+}
+
+void TestDriver::PostPress(TForm& Form, TMouseButton Button, int X, int Y)
+{
+    QWidget& Client = TTestAccess::Client(Form);
+    QCoreApplication::postEvent(&Client, MakeEvent(Client, QEvent::MouseButtonPress, Button, X, Y));
+}
+
+void TestDriver::PostRelease(TForm& Form, TMouseButton Button, int X, int Y)
+{
+    QWidget& Client = TTestAccess::Client(Form);
+    QCoreApplication::postEvent(&Client, MakeEvent(Client, QEvent::MouseButtonRelease, Button, X, Y));
+}
+
+void TestDriver::Choose(TMenuItem& Item) { TTestAccess::Action(Item).trigger(); }
+
+void TestDriver::PostChoose(TMenuItem& Item)
+{
+    QAction* Action = &TTestAccess::Action(Item);
+    QMetaObject::invokeMethod(Action, [Action] { Action->trigger(); }, Qt::QueuedConnection);
+}
+
+void TestDriver::RequestClose(TForm& Form) { TTestAccess::Window(Form).close(); }
+
+void TestDriver::ProcessEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool TestDriver::IsDrawn(const TControl& Control)
+{
+    return Control.Parent() != nullptr && !TTestAccess::Peer(Control).isHidden();
+}
+
+TestDriver::TScreenshot TestDriver::Grab(TForm& Form)
+{
+    QWidget& Client = TTestAccess::Client(Form);
+    QImage Image(Client.size(), QImage::Format_RGB32);
+    Image.setDevicePixelRatio(1);
+    Client.render(&Image);
+    TScreenshot Shot;
+    Shot.Width = Image.width();
+    Shot.Height = Image.height();
+    Shot.Pixels.reserve(static_cast<size_t>(Shot.Width * Shot.Height));
+    for (int Y = 0; Y < Shot.Height; ++Y)
+        for (int X = 0; X < Shot.Width; ++X)
+            Shot.Pixels.push_back(Image.pixel(X, Y) & 0xFFFFFFu);
+    return Shot;
+}
+
+std::string TestDriver::WindowTitle(TForm& Form)
+{
+    return TTestAccess::Window(Form).windowTitle().toStdString();
+}
+
+int TestDriver::MenuBarHeight(TForm& Form)
+{
+    QWidget* Bar = TTestAccess::Window(Form).Layout().menuBar();
+    return Bar ? Bar->sizeHint().height() : 0;
+}
+
+std::string TestDriver::FontFamily(TForm& Form)
+{
+    return QFontInfo(TTestAccess::Client(Form).font()).family().toStdString();
+}
+
+bool TestDriver::IsResizable(TForm& Form)
+{
+    TFormWindow& Window = TTestAccess::Window(Form);
+    Window.adjustSize();
+    return Window.minimumSize() != Window.maximumSize();
+}

@@ -1,0 +1,150 @@
+// Pictures read from Windows bitmap files, good and bad, and their transparent colour.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/SysUtils.h"
+#include "platform/testing/TestDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void PutLE(std::string& Bytes, std::uint32_t Value, int Size)
+{
+    for (int I = 0; I < Size; ++I)
+        Bytes.push_back(static_cast<char>((Value >> (8 * I)) & 0xFF));
+}
+
+// A 24-bit bitmap whose pixel (X, Y) is Colour(X, Y), as 0xRRGGBB. DeclaredHeight, when given,
+// is what the header claims.
+template <class F> std::string Bitmap(int Width, int Height, F Colour, int DeclaredHeight = 0)
+{
+    const int Stride = (Width * 3 + 3) / 4 * 4;
+    std::string Bytes = "BM";
+    PutLE(Bytes, static_cast<std::uint32_t>(54 + Stride * Height), 4);
+    PutLE(Bytes, 0, 4);
+    PutLE(Bytes, 54, 4);
+    PutLE(Bytes, 40, 4);
+    PutLE(Bytes, static_cast<std::uint32_t>(Width), 4);
+    PutLE(Bytes, static_cast<std::uint32_t>(DeclaredHeight ? DeclaredHeight : Height), 4);
+    PutLE(Bytes, 1, 2);
+    PutLE(Bytes, 24, 2);
+    for (int I = 0; I < 6; ++I)
+        PutLE(Bytes, 0, 4);
+    for (int Y = Height - 1; Y >= 0; --Y) {
+        for (int X = 0; X < Width; ++X) {
+            const std::uint32_t C = Colour(X, Y);
+            PutLE(Bytes, C & 0xFF, 1);
+            PutLE(Bytes, (C >> 8) & 0xFF, 1);
+            PutLE(Bytes, (C >> 16) & 0xFF, 1);
+        }
+        Bytes.append(static_cast<size_t>(Stride - Width * 3), '\0');
+    }
+    return Bytes;
+}
+
+class PictureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Folder = fs::temp_directory_path() / ("rovella-picture-" + std::to_string(::getpid()));
+        fs::create_directories(Folder);
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+    std::string Write(const std::string& Name, const std::string& Bytes)
+    {
+        std::ofstream(Folder / Name, std::ios::binary) << Bytes;
+        return (Folder / Name).string();
+    }
+    fs::path Folder;
+};
+
+// A red square with a key-coloured frame: magenta at the edges, the bottom-left pixel among them.
+std::uint32_t Framed(int X, int Y) { return X == 0 || Y == 3 ? 0xFF00FF : 0xFF0000; }
+
+TEST_F(PictureTest, readsAWindowsBitmapWithItsSizeAndPixels)
+{
+    TPicture Picture;
+    Picture.LoadFromFile(Write("ok.bmp", Bitmap(5, 4, Framed)));
+    EXPECT_EQ(Picture.Width(), 5);
+    EXPECT_EQ(Picture.Height(), 4);
+    EXPECT_EQ(Picture.Pixel(0, 3), 0xFF00FFu);
+    EXPECT_EQ(Picture.Pixel(2, 1), 0xFF0000u);
+}
+
+TEST_F(PictureTest, badFilesRaiseErrorsThatNameTheFileAndLeaveThePictureAsItWas)
+{
+    const std::string Good = Bitmap(5, 4, Framed);
+    struct Case
+    {
+        const char* Name;
+        std::string Bytes;
+    };
+    const Case Cases[] = {
+        {"text.bmp", "это не рисунок"},
+        {"empty.bmp", ""},
+        {"truncated.bmp", Good.substr(0, Good.size() - 10)},
+        {"huge.bmp", Bitmap(5, 4, Framed, 30000)},
+        {"wide.bmp", Bitmap(5, 4, Framed, -(1 << 20))},
+    };
+    TPicture Picture;
+    Picture.LoadFromFile(Write("ok.bmp", Good));
+    for (const Case& C : Cases) {
+        const std::string Path = Write(C.Name, C.Bytes);
+        try {
+            Picture.LoadFromFile(Path);
+            ADD_FAILURE() << C.Name << " was read";
+        } catch (const EInvalidGraphic& E) {
+            EXPECT_NE(E.Message().find(Path), std::string::npos) << E.Message();
+        }
+        EXPECT_EQ(Picture.Width(), 5) << C.Name;
+    }
+}
+
+TEST_F(PictureTest, missingFileOrFolderRaisesAnOpenErrorWithTheFullPath)
+{
+    fs::create_directories(Folder / "folder.bmp");
+    const fs::path Previous = fs::current_path();
+    fs::current_path(Folder);
+    TPicture Picture;
+    for (const char* Name : {"none.bmp", "folder.bmp", "Bitmaps/1.bmp"}) {
+        try {
+            Picture.LoadFromFile(Name);
+            ADD_FAILURE() << Name << " was read";
+        } catch (const EFOpenError& E) {
+            EXPECT_NE(E.Message().find((Folder / Name).string()), std::string::npos) << E.Message();
+        }
+    }
+    fs::current_path(Previous);
+    EXPECT_TRUE(Picture.Empty());
+}
+
+TEST_F(PictureTest, transparentImageLetsItsBottomLeftColourShowWhatLiesBeneath)
+{
+    TForm Form(nullptr);
+    Form.SetClientWidth(20);
+    Form.SetClientHeight(20);
+    auto* Beneath = new TImage(&Form);
+    Beneath->Picture()->LoadFromFile(Write("blue.bmp", Bitmap(20, 20, [](int, int) { return 0x0000FFu; })));
+    Beneath->SetAutoSize(true);
+    Beneath->SetParent(&Form);
+    auto* Above = new TImage(&Form);
+    Above->SetAutoSize(true);
+    Above->SetTransparent(true);
+    Above->Picture()->LoadFromFile(Write("framed.bmp", Bitmap(5, 4, Framed)));
+    Above->SetLeft(10);
+    Above->SetParent(&Form);
+    EXPECT_EQ(Above->Width(), 5);
+    const auto Shot = TestDriver::Grab(Form);
+    EXPECT_EQ(Shot.At(10, 0), 0x0000FFu) << "key colour is not drawn";
+    EXPECT_EQ(Shot.At(10, 3), 0x0000FFu);
+    EXPECT_EQ(Shot.At(12, 1), 0xFF0000u);
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// Windows bitmap, PNG and Windows icon files written byte by byte, with no library.
+#include "Encoders.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+
+void Put16(TBytes& Out, std::uint32_t Value)
+{
+    Out.push_back(static_cast<std::uint8_t>(Value));
+    Out.push_back(static_cast<std::uint8_t>(Value >> 8));
+}
+
+void Put32(TBytes& Out, std::uint32_t Value)
+{
+    Put16(Out, Value & 0xFFFF);
+    Put16(Out, Value >> 16);
+}
+
+void Put32Big(TBytes& Out, std::uint32_t Value)
+{
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+        Out.push_back(static_cast<std::uint8_t>(Value >> Shift));
+}
+
+// Rows of a DIB are padded to whole 32-bit words.
+std::uint32_t RowStride(int Width, int BitsPerPixel)
+{
+    return static_cast<std::uint32_t>((Width * BitsPerPixel + 31) / 32 * 4);
+}
+
+void PutInfoHeader(TBytes& Out, int Width, int Height, int BitsPerPixel, std::uint32_t ImageSize,
+                   std::uint32_t PixelsPerMetre)
+{
+    Put32(Out, 40);
+    Put32(Out, static_cast<std::uint32_t>(Width));
+    Put32(Out, static_cast<std::uint32_t>(Height));
+    Put16(Out, 1);
+    Put16(Out, static_cast<std::uint32_t>(BitsPerPixel));
+    Put32(Out, 0); // BI_RGB
+    Put32(Out, ImageSize);
+    Put32(Out, PixelsPerMetre);
+    Put32(Out, PixelsPerMetre);
+    Put32(Out, 0);
+    Put32(Out, 0);
+}
+
+void PutPngChunk(TBytes& Out, const char* Type, const TBytes& Data)
+{
+    Put32Big(Out, static_cast<std::uint32_t>(Data.size()));
+    const std::size_t TypeAt = Out.size();
+    Out.insert(Out.end(), Type, Type + 4);
+    Out.insert(Out.end(), Data.begin(), Data.end());
+    Put32Big(Out, Crc32(Out.data() + TypeAt, Out.size() - TypeAt));
+}
+
+// A zlib stream that stores Data in deflate blocks of at most 65535 bytes each.
+TBytes StoredZlib(const TBytes& Data)
+{
+    TBytes Out{0x78, 0x01};
+    std::size_t At = 0;
+    do {
+        const std::size_t Length = std::min<std::size_t>(Data.size() - At, 65535);
+        const bool Last = At + Length == Data.size();
+        Out.push_back(Last ? 1 : 0);
+        Put16(Out, static_cast<std::uint32_t>(Length));
+        Put16(Out, static_cast<std::uint32_t>(~Length & 0xFFFF));
+        Out.insert(Out.end(), Data.begin() + static_cast<std::ptrdiff_t>(At),
+                   Data.begin() + static_cast<std::ptrdiff_t>(At + Length));
+        At += Length;
+    } while (At < Data.size());
+    Put32Big(Out, Adler32(Data.data(), Data.size()));
+    return Out;
+}
+
+using TKey = std::tuple<int, int, int>;
+
+int Distance2(const TRgba& A, const TRgba& B)
+{
+    const int DR = A.R - B.R, DG = A.G - B.G, DB = A.B - B.B;
+    return DR * DR + DG * DG + DB * DB;
+}
+
+// Up to MaxEntries colours for the opaque pixels: every distinct colour when they fit, otherwise
+// median cut, which keeps the few dark shades of a small drawing apart better than a fixed palette.
+std::vector<TRgba> MakePalette(const std::map<TKey, int>& Counts, std::size_t MaxEntries)
+{
+    using TBox = std::vector<std::pair<TKey, int>>;
+    std::vector<TBox> Boxes{TBox(Counts.begin(), Counts.end())};
+    auto Channel = [](const TKey& Key, int C) {
+        return C == 0 ? std::get<0>(Key) : C == 1 ? std::get<1>(Key) : std::get<2>(Key);
+    };
+    auto Widest = [&](const TBox& Box, int& BestChannel) {
+        int Best = -1;
+        for (int C = 0; C < 3; ++C) {
+            int Lo = 255, Hi = 0;
+            for (const auto& Entry : Box) {
+                Lo = std::min(Lo, Channel(Entry.first, C));
+                Hi = std::max(Hi, Channel(Entry.first, C));
+            }
+            if (Hi - Lo > Best) {
+                Best = Hi - Lo;
+                BestChannel = C;
+            }
+        }
+        return Best;
+    };
+    while (Boxes.size() < MaxEntries) {
+        std::size_t Split = Boxes.size();
+        int SplitChannel = 0, SplitRange = 0;
+        for (std::size_t I = 0; I < Boxes.size(); ++I) {
+            int C = 0;
+            const int Range = Boxes[I].size() > 1 ? Widest(Boxes[I], C) : 0;
+            if (Range > SplitRange) {
+                SplitRange = Range;
+                SplitChannel = C;
+                Split = I;
+            }
+        }
+        if (Split == Boxes.size())
+            break;
+        TBox& Box = Boxes[Split];
+        std::stable_sort(Box.begin(), Box.end(), [&](const auto& A, const auto& B) {
+            return Channel(A.first, SplitChannel) < Channel(B.first, SplitChannel);
+        });
+        int Total = 0;
+        for (const auto& Entry : Box)
+            Total += Entry.second;
+        std::size_t Cut = 0;
+        for (int Seen = 0; Cut + 1 < Box.size() && 2 * (Seen + Box[Cut].second) <= Total; ++Cut)
+            Seen += Box[Cut].second;
+        Cut = std::max<std::size_t>(Cut, 1);
+        TBox Upper(Box.begin() + static_cast<std::ptrdiff_t>(Cut), Box.end());
+        Box.resize(Cut);
+        Boxes.push_back(std::move(Upper));
+    }
+    std::vector<TRgba> Palette;
+    for (const TBox& Box : Boxes) {
+        long Sum[3] = {0, 0, 0}, Weight = 0;
+        for (const auto& Entry : Box) {
+            for (int C = 0; C < 3; ++C)
+                Sum[C] += static_cast<long>(Channel(Entry.first, C)) * Entry.second;
+            Weight += Entry.second;
+        }
+        auto Mean = [&](int C) { return static_cast<std::uint8_t>((Sum[C] + Weight / 2) / Weight); };
+        Palette.push_back(TRgba{Mean(0), Mean(1), Mean(2), 255});
+    }
+    return Palette;
+}
+
+TBytes IconDib(const TRaster& Picture, int BitsPerPixel)
+{
+    const int W = Picture.Width, H = Picture.Height;
+    const std::uint32_t ColourStride = RowStride(W, BitsPerPixel);
+    const std::uint32_t MaskStride = RowStride(W, 1);
+    TBytes Out;
+    PutInfoHeader(Out, W, 2 * H, BitsPerPixel, (ColourStride + MaskStride) * H, 0);
+
+    auto Opaque = [&](int X, int Y) {
+        return BitsPerPixel == 32 ? Picture.At(X, Y).A != 0 : Picture.At(X, Y).A >= 128;
+    };
+    std::vector<TRgba> Palette;
+    if (BitsPerPixel != 32) {
+        std::map<TKey, int> Counts;
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+                if (Opaque(X, Y)) {
+                    const TRgba& P = Picture.At(X, Y);
+                    ++Counts[TKey(P.R, P.G, P.B)];
+                }
+        const std::size_t Entries = std::size_t{1} << BitsPerPixel;
+        Palette.push_back(TRgba{0, 0, 0, 255});
+        for (const TRgba& Entry : MakePalette(Counts, Entries - 1))
+            Palette.push_back(Entry);
+        Palette.resize(Entries, TRgba{0, 0, 0, 255});
+        for (const TRgba& Entry : Palette) {
+            Out.push_back(Entry.B);
+            Out.push_back(Entry.G);
+            Out.push_back(Entry.R);
+            Out.push_back(0);
+        }
+    }
+    auto Nearest = [&](const TRgba& P) {
+        std::size_t Best = 1;
+        for (std::size_t I = 2; I < Palette.size(); ++I)
+            if (Distance2(P, Palette[I]) < Distance2(P, Palette[Best]))
+                Best = I;
+        return static_cast<std::uint8_t>(Best);
+    };
+    for (int Y = H - 1; Y >= 0; --Y) {
+        TBytes Row;
+        for (int X = 0; X < W; ++X) {
+            const TRgba& P = Picture.At(X, Y);
+            if (BitsPerPixel == 32) {
+                Row.insert(Row.end(), {P.B, P.G, P.R, P.A});
+                continue;
+            }
+            const std::uint8_t Index = Opaque(X, Y) ? Nearest(P) : 0;
+            if (BitsPerPixel == 8)
+                Row.push_back(Index);
+            else if (X % 2 == 0)
+                Row.push_back(static_cast<std::uint8_t>(Index << 4));
+            else
+                Row.back() |= Index;
+        }
+        Row.resize(ColourStride, 0);
+        Out.insert(Out.end(), Row.begin(), Row.end());
+    }
+    for (int Y = H - 1; Y >= 0; --Y) {
+        TBytes Row(MaskStride, 0);
+        for (int X = 0; X < W; ++X)
+            if (!Opaque(X, Y))
+                Row[X / 8] |= static_cast<std::uint8_t>(0x80 >> (X % 8));
+        Out.insert(Out.end(), Row.begin(), Row.end());
+    }
+    return Out;
+}
+
+} // namespace
+
+std::uint32_t Crc32(const std::uint8_t* Data, std::size_t Size, std::uint32_t Crc)
+{
+    static const std::array<std::uint32_t, 256> Table = [] {
+        std::array<std::uint32_t, 256> T{};
+        for (std::uint32_t N = 0; N < 256; ++N) {
+            std::uint32_t C = N;
+            for (int K = 0; K < 8; ++K)
+                C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
+            T[N] = C;
+        }
+        return T;
+    }();
+    std::uint32_t C = Crc ^ 0xFFFFFFFFu;
+    for (std::size_t I = 0; I < Size; ++I)
+        C = Table[(C ^ Data[I]) & 0xFF] ^ (C >> 8);
+    return C ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t Adler32(const std::uint8_t* Data, std::size_t Size)
+{
+    std::uint32_t A = 1, B = 0;
+    for (std::size_t I = 0; I < Size; ++I) {
+        A = (A + Data[I]) % 65521;
+        B = (B + A) % 65521;
+    }
+    return (B << 16) | A;
+}
+
+TBytes EncodeBmp24(const TRaster& Picture)
+{
+    const std::uint32_t Stride = RowStride(Picture.Width, 24);
+    const std::uint32_t ImageSize = Stride * static_cast<std::uint32_t>(Picture.Height);
+    TBytes Out{'B', 'M'};
+    Put32(Out, 14 + 40 + ImageSize);
+    Put32(Out, 0);
+    Put32(Out, 14 + 40);
+    PutInfoHeader(Out, Picture.Width, Picture.Height, 24, ImageSize, 3780);
+    for (int Y = Picture.Height - 1; Y >= 0; --Y) {
+        const std::size_t RowAt = Out.size();
+        for (int X = 0; X < Picture.Width; ++X) {
+            const TRgba& P = Picture.At(X, Y);
+            Out.insert(Out.end(), {P.B, P.G, P.R});
+        }
+        Out.resize(RowAt + Stride, 0);
+    }
+    return Out;
+}
+
+TBytes EncodePng(const TRaster& Picture)
+{
+    TBytes Out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    TBytes Header;
+    Put32Big(Header, static_cast<std::uint32_t>(Picture.Width));
+    Put32Big(Header, static_cast<std::uint32_t>(Picture.Height));
+    Header.insert(Header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
+    PutPngChunk(Out, "IHDR", Header);
+    TBytes Scanlines;
+    for (int Y = 0; Y < Picture.Height; ++Y) {
+        Scanlines.push_back(0); // filter type None
+        for (int X = 0; X < Picture.Width; ++X) {
+            const TRgba& P = Picture.At(X, Y);
+            Scanlines.insert(Scanlines.end(), {P.R, P.G, P.B, P.A});
+        }
+    }
+    PutPngChunk(Out, "IDAT", StoredZlib(Scanlines));
+    PutPngChunk(Out, "IEND", {});
+    return Out;
+}
+
+TBytes EncodeIco(const std::vector<TIconImage>& Images)
+{
+    std::vector<TBytes> Dibs;
+    for (const TIconImage& Image : Images) {
+        if (Image.Picture->Width > 256 || Image.Picture->Height > 256)
+            throw std::invalid_argument("an icon image is larger than 256 pixels");
+        if (Image.BitsPerPixel != 4 && Image.BitsPerPixel != 8 && Image.BitsPerPixel != 32)
+            throw std::invalid_argument("an icon image has an unsupported colour depth");
+        Dibs.push_back(IconDib(*Image.Picture, Image.BitsPerPixel));
+    }
+    TBytes Out;
+    Put16(Out, 0);
+    Put16(Out, 1); // an icon, not a cursor
+    Put16(Out, static_cast<std::uint32_t>(Images.size()));
+    std::uint32_t Offset = static_cast<std::uint32_t>(6 + 16 * Images.size());
+    for (std::size_t I = 0; I < Images.size(); ++I) {
+        const TRaster& P = *Images[I].Picture;
+        Out.push_back(static_cast<std::uint8_t>(P.Width & 0xFF)); // 0 stands for 256
+        Out.push_back(static_cast<std::uint8_t>(P.Height & 0xFF));
+        Out.push_back(Images[I].BitsPerPixel == 4 ? 16 : 0);
+        Out.push_back(0);
+        Put16(Out, 1);
+        Put16(Out, static_cast<std::uint32_t>(Images[I].BitsPerPixel));
+        Put32(Out, static_cast<std::uint32_t>(Dibs[I].size()));
+        Put32(Out, Offset);
+        Offset += static_cast<std::uint32_t>(Dibs[I].size());
+    }
+    for (const TBytes& Dib : Dibs)
+        Out.insert(Out.end(), Dib.begin(), Dib.end());
+    return Out;
+}

@@ -1,0 +1,35 @@
+// Byte-exact encoders for the picture files the game ships: Windows bitmaps, PNG and Windows icons.
+// Each gives the whole file; the same raster always gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Raster.h"
+
+using TBytes = std::vector<std::uint8_t>;
+
+// An uncompressed 24-bit Windows bitmap (BITMAPINFOHEADER, bottom-up rows padded to four bytes,
+// 96 pixels per inch). Alpha is dropped: the caller has already flattened the picture.
+TBytes EncodeBmp24(const TRaster& Picture);
+
+// An 8-bit RGBA PNG. The image data is zlib-wrapped deflate in stored (uncompressed) blocks, so no
+// compression library is needed; the checksums are real, so every PNG reader accepts it.
+TBytes EncodePng(const TRaster& Picture);
+
+// One image of a Windows icon: the raster and its colour depth, 4, 8 or 32 bits per pixel.
+struct TIconImage
+{
+    const TRaster* Picture;
+    int BitsPerPixel;
+};
+
+// A .ico file holding the images in the given order, each a DIB with its AND mask. At 4 and 8 bits
+// a pixel is either opaque (alpha >= 128) or transparent, and the colours are reduced to a palette
+// of 16 or 256 entries whose entry 0 is the black of the transparent pixels. Images are at most
+// 256 pixels wide and high.
+TBytes EncodeIco(const std::vector<TIconImage>& Images);
+
+// CRC-32 as PNG and zlib define it (polynomial 0xEDB88320), and the zlib Adler-32 checksum.
+std::uint32_t Crc32(const std::uint8_t* Data, std::size_t Size, std::uint32_t Crc = 0);
+std::uint32_t Adler32(const std::uint8_t* Data, std::size_t Size);

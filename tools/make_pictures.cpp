@@ -1,0 +1,56 @@
+// The generator of the game's pictures: writes the ball pictures, the board picture and the icons
+// below the folder it is given (the source tree's root when they are to be committed).
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "Drawings.h"
+#include "Encoders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& Path, const TBytes& Bytes)
+{
+    fs::create_directories(Path.parent_path());
+    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+    Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+    Out.close();
+    if (!Out)
+        throw std::runtime_error("не удалось записать " + Path.string());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "Использование: %s КОРНЕВАЯ_ПАПКА\n", argc > 0 ? argv[0] : "make_pictures");
+        return 2;
+    }
+    try {
+        const fs::path Root = argv[1];
+        for (int Colour = 1; Colour <= 7; ++Colour)
+            WriteFile(Root / "Bitmaps" / (std::to_string(Colour) + ".bmp"),
+                      EncodeBmp24(DrawBall(Colour)));
+        WriteFile(Root / "resources" / "Board.bmp", EncodeBmp24(DrawBoard()));
+
+        const TRaster Icon16 = DrawSpider(16), Icon24 = DrawSpider(24);
+        const TRaster Icon32 = DrawSpider(32), Icon48 = DrawSpider(48);
+        for (const TRaster* Icon : {&Icon16, &Icon24, &Icon32, &Icon48})
+            WriteFile(Root / "resources" / "icons" / std::to_string(Icon->Width) / "rovella.png",
+                      EncodePng(*Icon));
+        // The Windows program icon: the small size also at 4 and 8 bits for old colour depths.
+        WriteFile(Root / "resources" / "rovella.ico",
+                  EncodeIco({{&Icon16, 4}, {&Icon16, 8}, {&Icon16, 32}, {&Icon24, 32},
+                             {&Icon32, 32}, {&Icon48, 32}}));
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "make_pictures: %s\n", Error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,59 @@
+// The ball sprites and the counters in the status bar.
+#include "platform/SysUtils.h"
+#include "window/Unit1.h"
+
+namespace {
+bool IsSprite(TComponent* Component)
+{
+    return dynamic_cast<TImage*>(Component) != nullptr && Component->Name() != "Area";
+}
+} // namespace
+
+void TForm1::CreateSpheres(int X, int Y, int N)
+{
+    auto* Sphere = new TImage(this);
+    Sphere->SetAutoSize(true);
+    Sphere->SetTransparent(true);
+    Sphere->SetLeft(X);
+    Sphere->SetTop(Y);
+    // The folder separator is this system's own. Should the picture fail to load, the sprite
+    // stays in the list without a parent: found and removed like any other, never drawn.
+    Sphere->Picture()->LoadFromFile(std::string("Bitmaps") + PathDelim + IntToStr(N) + ".bmp");
+    Sphere->SetParent(Form1);
+    Sphere->OnClick = [this](TObject* Sender) { ClickSpheres(Sender); };
+}
+
+TImage* TForm1::FindSphere(int X, int Y)
+{
+    for (int I = 0; I < ComponentCount(); ++I) {
+        TComponent* Component = Components(I);
+        if (!IsSprite(Component))
+            continue;
+        auto* Sphere = static_cast<TImage*>(Component);
+        if (Sphere->Left() == X && Sphere->Top() == Y)
+            return Sphere;
+    }
+    return nullptr;
+}
+
+void TForm1::RemoveSphere(TImage* Sphere) { delete Sphere; }
+
+void TForm1::RemoveAllSpheres()
+{
+    // Each removal shortens the list, so the search starts over from its first entry.
+    for (;;) {
+        TComponent* Found = nullptr;
+        for (int I = 0; I < ComponentCount() && !Found; ++I)
+            if (IsSprite(Components(I)))
+                Found = Components(I);
+        if (!Found)
+            return;
+        delete Found;
+    }
+}
+
+void TForm1::ShowCounters()
+{
+    StatusBar1->Panels()->Items(0)->SetText("Уничтожено линий: " + IntToStr(DestroyedLines));
+    StatusBar1->Panels()->Items(1)->SetText("Очки: " + IntToStr(Points));
+}
