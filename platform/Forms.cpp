@@ -182,8 +182,10 @@ void TApplication::Run()
         return;
     FMainForm->Show();
     QApplication::exec();
+    // The windows go before the toolkit that shows them.
     DestroyComponents();
     FMainForm = nullptr;
+    FState->Qt.reset();
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -20,8 +20,13 @@ class EResNotFound : public Exception { using Exception::Exception; };
 // The folder separator of file names on this system.
 extern const char PathDelim;
 
+// The shortest decimal form: a minus sign for negative values, no plus sign, no leading zeros.
 std::string IntToStr(int Value);
-// The absolute, normalised form of FileName, taken against the current folder.
+// The absolute, normalised form of FileName ("." and ".." taken out, no link resolved), taken
+// against the current folder. An empty name gives an empty text; without a current folder the
+// name comes back as it was given.
 std::string ExpandFileName(const std::string& FileName);
-// The system's reason for the error number ErrorCode (errno), in words for the user.
+// The system's reason for the error number ErrorCode (errno), in words for the user: a short
+// Russian clause in lower case without a final stop, made to follow a colon. 0 says that the
+// reason is unknown; a code without words of its own is named by its number.
 std::string SysErrorMessage(int ErrorCode);

@@ -21,24 +21,29 @@ TVec Normalised(TVec V)
     return {V.X / Length, V.Y / Length, V.Z / Length};
 }
 
-double Dot(TVec A, TVec B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+double Dot(TVec A, TVec B)
+{
+    return A.X * B.X + A.Y * B.Y + A.Z * B.Z;
+}
 
 struct TColourF
 {
     double R, G, B;
 };
 
-// The seven base colours. Besides hue they differ in lightness (dark red, blue and purple; mid
-// green, brown and cyan; light yellow), so that the balls stay apart for a player who lacks one
-// kind of cone: a red-green or blue-yellow confusion still leaves the lightness step.
+// The seven base colours. Besides hue they differ in lightness (dark red, blue and violet; mid
+// teal and orange; light green and yellow), so that a player who lacks one kind of cone still
+// tells them apart: where two hues merge for a dichromat, a step in lightness remains. They were
+// chosen to keep the mean colours of the shaded balls at least 21 CIELAB units apart under
+// simulated protanopia, deuteranopia and tritanopia, and 30 with normal vision.
 constexpr TColourF BallColours[7] = {
-    {210, 25, 30},  // 1 red
-    {60, 200, 80},  // 2 green
-    {35, 70, 215},  // 3 blue
-    {255, 222, 40}, // 4 yellow
-    {70, 205, 235}, // 5 cyan
-    {165, 70, 210}, // 6 purple
-    {150, 85, 35},  // 7 brown
+    {160, 40, 45},  // 1 red
+    {95, 245, 140}, // 2 green
+    {30, 45, 150},  // 3 blue
+    {245, 228, 10}, // 4 yellow
+    {25, 145, 165}, // 5 teal
+    {165, 30, 250}, // 6 violet
+    {245, 95, 10},  // 7 orange
 };
 
 constexpr double BallCentre = 15.5; // the middle of pixel 15, in pixel units

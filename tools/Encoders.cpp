@@ -146,7 +146,9 @@ std::vector<TRgba> MakePalette(const std::map<TKey, int>& Counts, std::size_t Ma
                 Sum[C] += static_cast<long>(Channel(Entry.first, C)) * Entry.second;
             Weight += Entry.second;
         }
-        auto Mean = [&](int C) { return static_cast<std::uint8_t>((Sum[C] + Weight / 2) / Weight); };
+        auto Mean = [&](int C) {
+            return static_cast<std::uint8_t>((Sum[C] + Weight / 2) / Weight);
+        };
         Palette.push_back(TRgba{Mean(0), Mean(1), Mean(2), 255});
     }
     return Palette;

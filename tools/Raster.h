@@ -23,13 +23,9 @@ struct TRaster
     TRaster(int AWidth, int AHeight, TRgba Fill)
         : Width(AWidth), Height(AHeight),
           Pixels(static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight), Fill)
-    {
-    }
+    {}
 
     // X in 0 .. Width - 1, Y in 0 .. Height - 1; nothing checks the range.
     TRgba& At(int X, int Y) { return Pixels[static_cast<std::size_t>(Y) * Width + X]; }
-    const TRgba& At(int X, int Y) const
-    {
-        return Pixels[static_cast<std::size_t>(Y) * Width + X];
-    }
+    const TRgba& At(int X, int Y) const { return Pixels[static_cast<std::size_t>(Y) * Width + X]; }
 };

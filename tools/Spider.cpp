@@ -31,21 +31,19 @@ constexpr TEllipse Back{{0.5, 0.64}, 0.155, 0.2};
 constexpr TEllipse Glint{{0.455, 0.575}, 0.045, 0.065};
 
 // The left half of each leg as hip, knee and foot; the right half mirrors it. The front two pairs
-// reach up past the head, the back two down beside the body.
+// reach up past the head, the back two down past the body.
 constexpr TPoint Legs[4][3] = {
-    {{0.44, 0.33}, {0.27, 0.20}, {0.20, 0.04}},
-    {{0.42, 0.36}, {0.17, 0.29}, {0.06, 0.14}},
-    {{0.42, 0.41}, {0.17, 0.50}, {0.06, 0.68}},
-    {{0.44, 0.44}, {0.27, 0.66}, {0.20, 0.95}},
+    {{0.44, 0.33}, {0.28, 0.20}, {0.22, 0.03}},
+    {{0.42, 0.36}, {0.16, 0.27}, {0.05, 0.10}},
+    {{0.42, 0.41}, {0.15, 0.53}, {0.05, 0.92}},
+    {{0.44, 0.44}, {0.28, 0.66}, {0.22, 0.97}},
 };
-// The short feelers in front of the head.
-constexpr TPoint Palps[2] = {{0.46, 0.29}, {0.42, 0.21}};
 
 double SegmentDistance2(TPoint P, TPoint A, TPoint B)
 {
     const double VX = B.X - A.X, VY = B.Y - A.Y;
-    const double T = std::clamp(((P.X - A.X) * VX + (P.Y - A.Y) * VY) / (VX * VX + VY * VY), 0.0,
-                                1.0);
+    const double T =
+        std::clamp(((P.X - A.X) * VX + (P.Y - A.Y) * VY) / (VX * VX + VY * VY), 0.0, 1.0);
     const double DX = P.X - (A.X + T * VX), DY = P.Y - (A.Y + T * VY);
     return DX * DX + DY * DY;
 }
@@ -62,7 +60,7 @@ bool OnLeg(TPoint P, double HalfWidth)
     for (const auto& Leg : Legs)
         if (OnStroke(P, Leg[0], Leg[1], HalfWidth) || OnStroke(P, Leg[1], Leg[2], HalfWidth))
             return true;
-    return OnStroke(P, Palps[0], Palps[1], HalfWidth);
+    return false;
 }
 
 } // namespace
@@ -98,9 +96,10 @@ TRaster DrawSpider(int Size)
             auto Mean = [&](int Sum) {
                 return static_cast<std::uint8_t>((Sum + Covered / 2) / Covered);
             };
-            Icon.At(X, Y) = TRgba{Mean(R), Mean(G), Mean(B),
-                                  static_cast<std::uint8_t>((Covered * 255 + Samples * Samples / 2) /
-                                                            (Samples * Samples))};
+            Icon.At(X, Y) =
+                TRgba{Mean(R), Mean(G), Mean(B),
+                      static_cast<std::uint8_t>((Covered * 255 + Samples * Samples / 2) /
+                                                (Samples * Samples))};
         }
     return Icon;
 }

@@ -18,7 +18,8 @@ void WriteFile(const fs::path& Path, const TBytes& Bytes)
 {
     fs::create_directories(Path.parent_path());
     std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+    Out.write(reinterpret_cast<const char*>(Bytes.data()),
+              static_cast<std::streamsize>(Bytes.size()));
     Out.close();
     if (!Out)
         throw std::runtime_error("не удалось записать " + Path.string());
@@ -29,7 +30,8 @@ void WriteFile(const fs::path& Path, const TBytes& Bytes)
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "Использование: %s КОРНЕВАЯ_ПАПКА\n", argc > 0 ? argv[0] : "make_pictures");
+        std::fprintf(stderr, "Использование: %s КОРНЕВАЯ_ПАПКА\n",
+                     argc > 0 ? argv[0] : "make_pictures");
         return 2;
     }
     try {
@@ -45,9 +47,12 @@ int main(int argc, char** argv)
             WriteFile(Root / "resources" / "icons" / std::to_string(Icon->Width) / "rovella.png",
                       EncodePng(*Icon));
         // The Windows program icon: the small size also at 4 and 8 bits for old colour depths.
-        WriteFile(Root / "resources" / "rovella.ico",
-                  EncodeIco({{&Icon16, 4}, {&Icon16, 8}, {&Icon16, 32}, {&Icon24, 32},
-                             {&Icon32, 32}, {&Icon48, 32}}));
+        WriteFile(Root / "resources" / "rovella.ico", EncodeIco({{&Icon16, 4},
+                                                                 {&Icon16, 8},
+                                                                 {&Icon16, 32},
+                                                                 {&Icon24, 32},
+                                                                 {&Icon32, 32},
+                                                                 {&Icon48, 32}}));
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "make_pictures: %s\n", Error.what());
         return 1;

@@ -15,7 +15,13 @@ struct TLab
     double L = 0, A = 0, B = 0;
 };
 
-enum class TVision { Normal, Protanopia, Deuteranopia, Tritanopia };
+enum class TVision
+{
+    Normal,
+    Protanopia,
+    Deuteranopia,
+    Tritanopia
+};
 std::string VisionName(TVision Vision);
 
 // An 8-bit sRGB channel value (0 .. 255) in linear light.

@@ -10,7 +10,10 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& What) { throw std::runtime_error(What); }
+[[noreturn]] void Fail(const std::string& What)
+{
+    throw std::runtime_error(What);
+}
 
 void Need(bool Condition, const std::string& What)
 {
@@ -45,7 +48,10 @@ std::uint32_t Crc(const std::uint8_t* Data, std::size_t Size)
     return ~C;
 }
 
-std::size_t Stride(int Width, int Bits) { return static_cast<std::size_t>((Width * Bits + 31) / 32 * 4); }
+std::size_t Stride(int Width, int Bits)
+{
+    return static_cast<std::size_t>((Width * Bits + 31) / 32 * 4);
+}
 
 struct TDibHeader
 {
@@ -93,9 +99,11 @@ TImageData DecodeBmp24(const TFileBytes& F)
         const int Y = H.Height - 1 - Row;
         for (int X = 0; X < H.Width; ++X) {
             const std::size_t P = At + 3 * static_cast<std::size_t>(X);
-            Image.Pixels[static_cast<std::size_t>(Y) * H.Width + X] = {F[P + 2], F[P + 1], F[P], 255};
+            Image.Pixels[static_cast<std::size_t>(Y) * H.Width + X] = {F[P + 2], F[P + 1], F[P],
+                                                                       255};
         }
-        for (std::size_t Pad = At + 3 * static_cast<std::size_t>(H.Width); Pad < At + RowBytes; ++Pad)
+        for (std::size_t Pad = At + 3 * static_cast<std::size_t>(H.Width); Pad < At + RowBytes;
+             ++Pad)
             Need(F[Pad] == 0, "row padding is not zero");
     }
     return Image;

@@ -86,12 +86,15 @@ TEST(FindLine, countsTheStartAndTheCellsBeyondItThatHoldItsValue)
     }
 }
 
-TEST(FindLine, startOffTheBoardCountsNothing)
+// No caller does either; both still give a defined answer instead of reading off the grid or
+// walking for ever.
+TEST(FindLine, startOffTheBoardCountsNothingAndAStepThatStaysPutEndsAtNine)
 {
     TForm1::Init(true, false, false);
     EXPECT_EQ(TForm1::FindLine(-1, 0, 1, 0), 0);
     EXPECT_EQ(TForm1::FindLine(9, 8, -1, 1), 0);
     EXPECT_EQ(TForm1::FindLine(0, 9, 0, 1), 0);
+    EXPECT_EQ(TForm1::FindLine(4, 4, 0, 0), 9);
 }
 
 } // namespace

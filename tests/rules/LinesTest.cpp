@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "window/TurnPolicy.h"
 
 namespace {
@@ -34,6 +34,11 @@ struct TRunCase
     int Points;
     int Lines;
 };
+
+void PrintTo(const TRunCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class RunsTest : public GameFixture, public ::testing::WithParamInterface<TRunCase>
 {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "GameFixture.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -68,6 +68,11 @@ struct TLossCase
     int Count;
     bool Lost;
 };
+
+void PrintTo(const TLossCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class LossRuleTest : public NewSpheresTest, public ::testing::WithParamInterface<TLossCase>
 {

@@ -1,5 +1,5 @@
 // Tests of the start of a new game: what Restart clears, and what it leaves as it was.
-#include "GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

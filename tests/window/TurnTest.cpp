@@ -70,7 +70,8 @@ TEST_F(TurnTest, unreachableTargetSpendsNoTurnButUsesUpTheSelection)
     PlaceBall(5, 5, 4);
     for (auto [Col, Row] : {std::pair{5, 5}, std::pair{8, 8}}) {
         ClickCell(0, 0);
-        SendTo(Col, Row);
+        // Pressed on a free part of the board, so the release over a ball still reaches it.
+        PressAndRelease(3 * 30 + 15, 3 * 30 + 15, TMouseButton::mbLeft, Col * 30 + 15, Row * 30 + 15);
         EXPECT_FALSE(Selected);
         SendTo(2, 2);
         EXPECT_EQ(Board[0][0], 1);
