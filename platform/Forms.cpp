@@ -161,7 +161,7 @@ void TApplication::Initialize(int& argc, char** argv)
     FState->Qt = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.rovella.Rovella"));
+    QApplication::setDesktopFileName(QStringLiteral("org.rovella.Rovella"));
     QIcon Icon;
     for (const char* Size : {"16", "24", "32", "48"})
         Icon.addFile(QStringLiteral(":/icons/%1/rovella.png").arg(QLatin1String(Size)));

@@ -26,8 +26,8 @@ void TForm1::NewSpheres(int Count)
         if (EmptyPos(Board) == 0)
             return;
         int Col, Row, Colour;
-        // An occupied cell sends all three draws back, the colour too, so that each ball costs
-        // exactly three draws per attempt.
+        // The three draws of an attempt belong together: an occupied cell sends all of them
+        // back, the colour too, so that the draws always come as (column, row, colour).
         do {
             Col = Random(BoardSize);
             Row = Random(BoardSize);

@@ -125,7 +125,7 @@ std::string WhatItHolds(int Position)
     }
     throw ESaveFileError("число " + std::to_string(Position) + " из " +
                              std::to_string(SaveFileNumbers) + " (" + WhatItHolds(Position) +
-                             "), смещение " + std::to_string(Offset) + " байт: \"" + Shown(Text) +
+                             ") со смещения " + std::to_string(Offset) + ": \"" + Shown(Text) +
                              "\" — " + Why,
                          Position, Offset);
 }

@@ -70,15 +70,18 @@ TRaster DrawSpider(int Size)
     constexpr int Samples = 8;
     // Legs about a twentieth of the icon wide, but never under a pixel, or the small sizes lose
     // them to the anti-aliasing.
-    const double HalfWidth = std::max(1.1, Size / 20.0) / 2.0 / Size;
+    // The drawing fills the middle 92 % of the icon, so that the feet keep clear of its edges
+    // even at 16 pixels.
+    constexpr double Scale = 0.92;
+    const double HalfWidth = std::max(1.1, Size / 20.0) / 2.0 / Size / Scale;
     TRaster Icon(Size, Size, TRgba{0, 0, 0, 0});
     for (int Y = 0; Y < Size; ++Y)
         for (int X = 0; X < Size; ++X) {
             int Covered = 0, R = 0, G = 0, B = 0;
             for (int SY = 0; SY < Samples; ++SY)
                 for (int SX = 0; SX < Samples; ++SX) {
-                    const TPoint P{(X + (SX + 0.5) / Samples) / Size,
-                                   (Y + (SY + 0.5) / Samples) / Size};
+                    const TPoint P{0.5 + ((X + (SX + 0.5) / Samples) / Size - 0.5) / Scale,
+                                   0.5 + ((Y + (SY + 0.5) / Samples) / Size - 0.5) / Scale};
                     const TRgba* Ink = nullptr;
                     if (Glint.Holds(P))
                         Ink = &Sheen;

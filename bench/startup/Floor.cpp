@@ -8,18 +8,22 @@
 //   --board   the board picture, read from the program's resources and shown
 //   --balls   three ball pictures, read from Bitmaps/ of the current folder and shown
 //   --icon    the window icon of four sizes, read from the program's resources
+// With ROVELLA_BENCH_PIECES=FILE each piece's own time, taken around it in the program, is added to
+// FILE as a line "name microseconds": a figure that the noise of whole start-ups would bury.
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPainter>
-#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -59,6 +63,44 @@ private:
     bool FPainted = false;
 };
 
+// Runs Piece and notes its time under Name.
+template <class TPiece> void Timed(const char* Name, TPiece Piece)
+{
+    const auto Started = std::chrono::steady_clock::now();
+    Piece();
+    const auto Spent = std::chrono::steady_clock::now() - Started;
+    if (const char* FileName = std::getenv("ROVELLA_BENCH_PIECES"))
+        if (std::FILE* Out = std::fopen(FileName, "a")) {
+            std::fprintf(Out, "%s %lld\n", Name,
+                         static_cast<long long>(
+                             std::chrono::duration_cast<std::chrono::microseconds>(Spent).count()));
+            std::fclose(Out);
+        }
+}
+
+// The status bar: two sunken panels with their texts, the first 180 pixels wide, the least that
+// shows them (a status bar of the toolkit's own with two labels costs more than this).
+class TStatus : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter Painter(this);
+        const QString Texts[2] = {QStringLiteral("Уничтожено линий: 0"), QStringLiteral("Очки: 0")};
+        const int Edges[3] = {0, 180, width()};
+        for (int I = 0; I < 2; ++I) {
+            const QRect Box(Edges[I], 1, Edges[I + 1] - Edges[I] - 2, height() - 2);
+            Painter.setPen(palette().color(QPalette::Mid));
+            Painter.drawRect(Box);
+            Painter.setPen(palette().color(QPalette::WindowText));
+            Painter.drawText(Box.adjusted(3, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft, Texts[I]);
+        }
+    }
+};
+
 TOptions ReadOptions(int argc, char** argv)
 {
     TOptions Options;
@@ -77,20 +119,30 @@ int main(int argc, char** argv)
 {
     const TOptions Options = ReadOptions(argc, argv);
     QApplication App(argc, argv);
-    if (Options.Icon) {
-        QIcon Icon;
-        for (const char* Size : {"16", "24", "32", "48"})
-            Icon.addFile(QStringLiteral(":/icons/%1/rovella.png").arg(QLatin1String(Size)));
-        QApplication::setWindowIcon(Icon);
-    }
+    if (Options.Icon)
+        // The pictures are read when the window is made and hands its icon to the window
+        // system; the timing asks for each size at once to take that reading here.
+        Timed("icon", [] {
+            QIcon Icon;
+            for (const char* Size : {"16", "24", "32", "48"})
+                Icon.addFile(QStringLiteral(":/icons/%1/rovella.png").arg(QLatin1String(Size)));
+            for (const QSize& Size : Icon.availableSizes())
+                Icon.pixmap(Size);
+            QApplication::setWindowIcon(Icon);
+        });
 
     QWidget Window;
     Window.setWindowTitle(QStringLiteral("Ровелла"));
     if (Options.Font) {
-        QFont Font(QStringLiteral("MS Sans Serif"));
-        Font.setStyleHint(QFont::SansSerif);
-        Font.setPixelSize(11);
-        Window.setFont(Font);
+        // The floor looks up its default font anyway; only the game's own lookup is extra.
+        QFontInfo(QApplication::font()).family();
+        Timed("font", [&Window] {
+            QFont Font(QStringLiteral("MS Sans Serif"));
+            Font.setStyleHint(QFont::SansSerif);
+            Font.setPixelSize(11);
+            QFontInfo(Font).family();
+            Window.setFont(Font);
+        });
     }
     QVBoxLayout Layout(&Window);
     Layout.setContentsMargins(0, 0, 0, 0);
@@ -113,18 +165,20 @@ int main(int argc, char** argv)
     TClient Client;
     Client.setFixedSize(270, 290);
     Layout.addWidget(&Client);
-    QStatusBar Status(&Client);
-    Status.setSizeGripEnabled(false);
+    TStatus Status(&Client);
     Status.setGeometry(0, 271, 270, 19);
-    Status.addWidget(new QLabel(QStringLiteral("Уничтожено линий: 0")), 0);
-    Status.addWidget(new QLabel(QStringLiteral("Очки: 0")), 1);
 
     if (Options.Board)
-        Client.Board = QImage(QStringLiteral(":/Board.bmp")).convertToFormat(QImage::Format_RGB32);
+        Timed("board", [&Client] {
+            Client.Board =
+                QImage(QStringLiteral(":/Board.bmp")).convertToFormat(QImage::Format_RGB32);
+        });
     if (Options.Balls)
-        for (int I = 0; I < 3; ++I)
-            Client.Balls[I] = QImage(QStringLiteral("Bitmaps/%1.bmp").arg(I + 1), "BMP")
-                                  .convertToFormat(QImage::Format_ARGB32);
+        Timed("balls", [&Client] {
+            for (int I = 0; I < 3; ++I)
+                Client.Balls[I] = QImage(QStringLiteral("Bitmaps/%1.bmp").arg(I + 1), "BMP")
+                                      .convertToFormat(QImage::Format_ARGB32);
+        });
 
     Window.show();
     return QApplication::exec();

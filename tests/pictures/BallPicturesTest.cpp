@@ -84,8 +84,37 @@ TEST_P(BallPicture, keyColourFillsTheCellAroundTheDiscAndNeverTheDisc)
         }
 }
 
-// Each outline pixel must be a mix of the ball's colour just inside it and the board's background:
+namespace {
+
+// How far P lies off the line from the board's background to the ball colour Inner, and where
+// along it: P = Background + T * (Inner - Background) + an error of length Off.
+struct TMix
+{
+    double T, Off;
+};
+
+TMix MixOf(const TPixel& P, const TPixel& Inner)
+{
+    const double V[3] = {double(Inner.R - Background.R), double(Inner.G - Background.G),
+                         double(Inner.B - Background.B)};
+    const double W[3] = {double(P.R - Background.R), double(P.G - Background.G),
+                         double(P.B - Background.B)};
+    const double Along = V[0] * V[0] + V[1] * V[1] + V[2] * V[2];
+    const double T =
+        Along > 0 ? std::clamp((W[0] * V[0] + W[1] * V[1] + W[2] * V[2]) / Along, 0.0, 1.0) : 0.0;
+    double Off = 0;
+    for (int C = 0; C < 3; ++C)
+        Off += (W[C] - T * V[C]) * (W[C] - T * V[C]);
+    return {T, std::sqrt(Off)};
+}
+
+} // namespace
+
+// Each outline pixel must be a mix of the ball's own colour nearby and the board's background:
 // the game draws it opaque over the board, so a mix with the key colour would show as a fringe.
+// The shading changes quickly at the rim, so the ball colour is the best match among the ball's
+// pixels up to two steps away. A mix with the key colour lies 50 and more off every such line;
+// the shading alone stays under 10.
 TEST_P(BallPicture, outlineIsBlendedAgainstTheBoardBackground)
 {
     int Outline = 0, Blended = 0;
@@ -95,31 +124,22 @@ TEST_P(BallPicture, outlineIsBlendedAgainstTheBoardBackground)
                                        IsKey(Ball, X, Y - 1) || IsKey(Ball, X, Y + 1)))
                 continue;
             ++Outline;
-            // The ball's own colour two pixels further in, towards the centre.
-            const double DX = Centre - (X + 0.5), DY = Centre - (Y + 0.5);
-            const double Length = std::hypot(DX, DY);
-            const TPixel& Inner = Ball.At(static_cast<int>(std::floor(X + 0.5 + 2 * DX / Length)),
-                                          static_cast<int>(std::floor(Y + 0.5 + 2 * DY / Length)));
-            const TPixel& P = Ball.At(X, Y);
-            // P = Background + T * (Inner - Background) for some T in 0 .. 1, up to the shading
-            // that changes over those two pixels.
-            const double VR = Inner.R - Background.R, VG = Inner.G - Background.G,
-                         VB = Inner.B - Background.B;
-            const double WR = P.R - Background.R, WG = P.G - Background.G, WB = P.B - Background.B;
-            const double Along = VR * VR + VG * VG + VB * VB;
-            const double T = Along > 0 ? (WR * VR + WG * VG + WB * VB) / Along : 0;
-            const double Off = std::sqrt(std::pow(WR - T * VR, 2) + std::pow(WG - T * VG, 2) +
-                                         std::pow(WB - T * VB, 2));
-            EXPECT_LE(Off, 24.0) << "outline pixel " << X << ", " << Y
-                                 << " is no mix of the ball and the board";
-            EXPECT_GE(T, -0.05) << "outline pixel " << X << ", " << Y;
-            EXPECT_LE(T, 1.1) << "outline pixel " << X << ", " << Y;
-            if (T > 0.15 && T < 0.85)
+            TMix Best{0, 1e9};
+            for (int DY = -2; DY <= 2; ++DY)
+                for (int DX = -2; DX <= 2; ++DX)
+                    if ((DX != 0 || DY != 0) && !IsKey(Ball, X + DX, Y + DY)) {
+                        const TMix Mix = MixOf(Ball.At(X, Y), Ball.At(X + DX, Y + DY));
+                        if (Mix.Off < Best.Off)
+                            Best = Mix;
+                    }
+            EXPECT_LE(Best.Off, 20.0)
+                << "outline pixel " << X << ", " << Y << " is no mix of the ball and the board";
+            if (Best.T > 0.15 && Best.T < 0.85)
                 ++Blended;
         }
     EXPECT_GE(Outline, 60);
     // A hard-edged disc has no mixed pixels at all; a smooth one has them all round.
-    EXPECT_GE(Blended, 20);
+    EXPECT_GE(Blended, 24);
 }
 
 TEST_P(BallPicture, isShadedWithAHighlightAtTheTopLeftAndADarkerRim)

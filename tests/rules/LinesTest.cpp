@@ -66,6 +66,8 @@ TEST_P(RunsTest, scanRemovesTheRunsReachedFirstAndScoresEachAsOneLine)
     Points = 10;
     DestroyedLines = 2;
     Form1->ShowCounters();
+    // Left over from an earlier scan: every scan starts afresh.
+    LineRemoved = true;
 
     Form1->DestroyLines();
 

@@ -1,7 +1,10 @@
 // Tests of new balls on a real window: the loss rule, the order and repetition of the draws, a
 // sprite that cannot be made, and the first game that the window starts.
+#include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/Forms.h"
@@ -27,10 +30,10 @@ class NewSpheresTest : public GameFixture
         EmptyBoard();
         TestHooks::SetRandomSource([this](int Range) {
             Ranges.push_back(Range);
-            if (FScript.empty()) {
-                ADD_FAILURE() << "a draw from " << Range << " beyond the script";
-                return 0;
-            }
+            // Ends the test rather than letting a search for an empty cell draw for ever.
+            if (FScript.empty())
+                throw std::runtime_error("a draw from " + std::to_string(Range) +
+                                         " beyond the script");
             const int Draw = FScript.front();
             FScript.pop_front();
             return Draw;
@@ -86,12 +89,21 @@ TEST_P(LossRuleTest, losesBelowFourEmptyCellsBeforeAnyBallIsPlaced)
     DestroyedLines = 3;
     Form1->ShowCounters();
     const TMap Before = Board;
+    // The lost board is still in view, sprites and all, while the message is up.
+    int BallsBehindMessage = -1, SpritesBehindMessage = -1;
+    TestHooks::SetMessageHandler(
+        [&](TestHooks::TMessageKind Kind, const std::string& Caption, const std::string& Text) {
+            Messages.push_back({Kind, Caption, Text});
+            BallsBehindMessage = BoardSize * BoardSize - TForm1::EmptyPos(Board);
+            SpritesBehindMessage = SpriteCount();
+        });
     // A lost game begins again with these three balls; a game that goes on takes the first
     // empty cells, which the script names in order.
+    const int Placed = std::clamp(Case.Count, 0, static_cast<int>(Case.Empty.size()));
     if (Case.Lost)
         ScriptDraws({1, 1, 0, 2, 2, 1, 3, 3, 2});
     else
-        for (int I = 0; I < Case.Count; ++I)
+        for (int I = 0; I < Placed; ++I)
             ScriptDraws({Case.Empty[I].Col, Case.Empty[I].Row, I + 3});
 
     Form1->NewSpheres(Case.Count);
@@ -102,6 +114,8 @@ TEST_P(LossRuleTest, losesBelowFourEmptyCellsBeforeAnyBallIsPlaced)
         ASSERT_EQ(Messages.size(), 1u);
         EXPECT_EQ(Messages[0].Kind, TestHooks::TMessageKind::Message);
         EXPECT_EQ(Messages[0].Text, "Вы проиграли.");
+        EXPECT_EQ(BallsBehindMessage, BoardSize * BoardSize - static_cast<int>(Case.Empty.size()));
+        EXPECT_EQ(SpritesBehindMessage, BallsBehindMessage);
         TMap Expected{};
         Expected[1][1] = 1;
         Expected[2][2] = 2;
@@ -116,10 +130,10 @@ TEST_P(LossRuleTest, losesBelowFourEmptyCellsBeforeAnyBallIsPlaced)
     }
     EXPECT_TRUE(Messages.empty());
     TMap Expected = Before;
-    for (int I = 0; I < Case.Count; ++I)
+    for (int I = 0; I < Placed; ++I)
         Expected[Case.Empty[I].Col][Case.Empty[I].Row] = I + 4;
     EXPECT_EQ(Board, Expected);
-    EXPECT_EQ(Ranges, DrawRanges(std::max(Case.Count, 0)));
+    EXPECT_EQ(Ranges, DrawRanges(Placed));
     EXPECT_EQ(Points, 12);
     EXPECT_EQ(PanelText(1), "Очки: 12");
 }
@@ -131,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(EmptyCellsAndCount, LossRuleTest,
                          ::testing::Values(TLossCase{"FourEmptyThreeAsked", FourCells, 3, false},
                                            TLossCase{"FourEmptyFourAsked", FourCells, 4, false},
                                            TLossCase{"FourEmptyNoneAsked", FourCells, 0, false},
+                                           // More than fit: the placing stops at the full board,
+                                           // with no draw spent on it.
+                                           TLossCase{"FourEmptyFiveAsked", FourCells, 5, false},
                                            TLossCase{"FourEmptyNegativeAsked", FourCells, -2,
                                                      false},
                                            TLossCase{"ThreeEmptyThreeAsked", ThreeCells, 3, true},

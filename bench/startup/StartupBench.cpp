@@ -1,0 +1,347 @@
+// Start-up, memory and idle of the game against the floor, measured from outside the programs:
+// each run is a fresh process started here, timed from just before its exec to the end of its first
+// painted frame (noted by the preloaded probe), its peak resident memory taken from the kernel's
+// account of the finished child. Runs alternate between the programs, so that a drift of the
+// machine falls on all of them alike. Needs a display (Xvfb): bench/run provides one.
+//
+// Prints one row per figure: name, value and goal, separated by tabs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int DefaultRuns = 15;
+constexpr auto RunTimeout = std::chrono::seconds(30);
+constexpr auto IdleSpan = std::chrono::seconds(10);
+
+long long MonotonicNanoseconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<long long>(Now.tv_sec) * 1000000000LL + Now.tv_nsec;
+}
+
+struct TProgram
+{
+    std::string Label;
+    std::string Path;
+    std::vector<std::string> Arguments;
+    std::string Piece; // the name under which the floor notes the piece's own time
+};
+
+struct TRun
+{
+    double StartupMs = 0;
+    long PeakKb = 0;
+};
+
+std::optional<long long> ReadStamp(const fs::path& File)
+{
+    std::ifstream In(File);
+    long long Stamp = 0;
+    if (In >> Stamp)
+        return Stamp;
+    return std::nullopt;
+}
+
+// Starts Program in Folder with the probe preloaded; the child's output goes to Log.
+pid_t Start(const TProgram& Program, const fs::path& Folder, const fs::path& Stamp, bool ExitAfter,
+            const fs::path& Log)
+{
+    std::vector<std::string> Words{Program.Path};
+    Words.insert(Words.end(), Program.Arguments.begin(), Program.Arguments.end());
+    const pid_t Child = fork();
+    if (Child != 0)
+        return Child;
+    if (chdir(Folder.c_str()) != 0)
+        _exit(126);
+    const int Out = open(Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (Out >= 0) {
+        dup2(Out, 1);
+        dup2(Out, 2);
+        close(Out);
+    }
+    setenv("LD_PRELOAD", ROVELLA_BENCH_PROBE, 1);
+    setenv("ROVELLA_BENCH_PAINTED", Stamp.c_str(), 1);
+    setenv("ROVELLA_BENCH_PIECES", (Folder / "pieces").c_str(), 1);
+    if (ExitAfter)
+        setenv("ROVELLA_BENCH_EXIT", "1", 1);
+    else
+        unsetenv("ROVELLA_BENCH_EXIT");
+    unsetenv("QT_QPA_PLATFORM");
+    std::vector<char*> Argv;
+    for (std::string& Word : Words)
+        Argv.push_back(Word.data());
+    Argv.push_back(nullptr);
+    execv(Argv[0], Argv.data());
+    _exit(127);
+}
+
+// Waits for the child to end; on a timeout it is killed and the run fails.
+bool Finish(pid_t Child, rusage& Usage, std::chrono::steady_clock::duration Timeout)
+{
+    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+    int Status = 0;
+    for (;;) {
+        const pid_t Done = wait4(Child, &Status, WNOHANG, &Usage);
+        if (Done == Child)
+            return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            wait4(Child, &Status, 0, &Usage);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::optional<TRun> RunOnce(const TProgram& Program, const fs::path& Folder)
+{
+    const fs::path Stamp = Folder / "painted";
+    fs::remove(Stamp);
+    const long long Started = MonotonicNanoseconds();
+    const pid_t Child = Start(Program, Folder, Stamp, true, Folder / "programs.log");
+    if (Child < 0)
+        return std::nullopt;
+    rusage Usage{};
+    const bool Ended = Finish(Child, Usage, RunTimeout);
+    const auto Painted = ReadStamp(Stamp);
+    if (!Ended || !Painted)
+        return std::nullopt;
+    return TRun{static_cast<double>(*Painted - Started) / 1e6, Usage.ru_maxrss};
+}
+
+double Median(std::vector<double> Values)
+{
+    if (Values.empty())
+        return 0;
+    std::sort(Values.begin(), Values.end());
+    const size_t Middle = Values.size() / 2;
+    return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+}
+
+std::string Fixed(double Value, int Digits)
+{
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.*f", Digits, Value);
+    return Text;
+}
+
+std::string Signed(double Value, int Digits) { return (Value >= 0 ? "+" : "") + Fixed(Value, Digits); }
+
+// The pieces' own times that the floor noted, one list per piece, in microseconds.
+std::map<std::string, std::vector<double>> ReadPieces(const fs::path& File)
+{
+    std::map<std::string, std::vector<double>> Pieces;
+    std::ifstream In(File);
+    std::string Name;
+    double Microseconds = 0;
+    while (In >> Name >> Microseconds)
+        Pieces[Name].push_back(Microseconds);
+    return Pieces;
+}
+
+void Row(const std::string& Figure, const std::string& Value, const std::string& Goal)
+{
+    std::printf("%s\t%s\t%s\n", Figure.c_str(), Value.c_str(), Goal.c_str());
+    std::fflush(stdout);
+}
+
+// The CPU time of every thread of the process so far, dead threads included, in clock ticks.
+long long CpuTicks(pid_t Pid)
+{
+    std::ifstream In("/proc/" + std::to_string(Pid) + "/stat");
+    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    // The program's name may hold blanks; the fields after it are counted from its closing ")".
+    std::istringstream Fields(Text.substr(Text.rfind(')') + 2));
+    std::string Field;
+    long long UserTicks = 0, SystemTicks = 0;
+    for (int Index = 3; Fields >> Field; ++Index) {
+        if (Index == 14)
+            UserTicks = std::stoll(Field);
+        if (Index == 15) {
+            SystemTicks = std::stoll(Field);
+            break;
+        }
+    }
+    return UserTicks + SystemTicks;
+}
+
+struct TThreadTotals
+{
+    long long RunNs = 0;  // time on a processor, from the scheduler's statistics
+    long long Switches = 0; // voluntary and involuntary context switches
+};
+
+// Summed over the threads alive now.
+TThreadTotals ThreadTotals(pid_t Pid)
+{
+    TThreadTotals Totals;
+    std::error_code Error;
+    for (const auto& Task : fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", Error)) {
+        std::ifstream Schedule(Task.path() / "schedstat");
+        long long RunNs = 0;
+        if (Schedule >> RunNs)
+            Totals.RunNs += RunNs;
+        std::ifstream Status(Task.path() / "status");
+        for (std::string Line; std::getline(Status, Line);)
+            if (Line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                Line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                Totals.Switches += std::stoll(Line.substr(Line.find(':') + 1));
+    }
+    return Totals;
+}
+
+void MeasureIdle(const TProgram& Game, const fs::path& Folder)
+{
+    const fs::path Stamp = Folder / "painted";
+    fs::remove(Stamp);
+    const pid_t Child = Start(Game, Folder, Stamp, false, Folder / "programs.log");
+    const auto Deadline = std::chrono::steady_clock::now() + RunTimeout;
+    while (!ReadStamp(Stamp) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!ReadStamp(Stamp)) {
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+        Row("idle: CPU time in 10 s after the first frame", "failed: no frame", "< 10 ms");
+        return;
+    }
+    const long long TicksBefore = CpuTicks(Child);
+    const TThreadTotals Before = ThreadTotals(Child);
+    std::this_thread::sleep_for(IdleSpan);
+    const long long TicksAfter = CpuTicks(Child);
+    const TThreadTotals After = ThreadTotals(Child);
+    kill(Child, SIGTERM);
+    waitpid(Child, nullptr, 0);
+
+    const double TickMs = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    Row("idle: CPU time in 10 s after the first frame (scheduler)",
+        Fixed(static_cast<double>(After.RunNs - Before.RunNs) / 1e6, 3) + " ms", "< 10 ms");
+    Row("idle: CPU time in 10 s (utime+stime)",
+        Fixed(static_cast<double>(TicksAfter - TicksBefore) * TickMs, 0) + " ms (ticks of " +
+            Fixed(TickMs, 0) + " ms)",
+        "< 10 ms");
+    Row("idle: wakeups (context switches) in 10 s", std::to_string(After.Switches - Before.Switches),
+        "0");
+}
+
+fs::path ScratchFolder()
+{
+    std::string Template = (fs::temp_directory_path() / "rovella-bench-XXXXXX").string();
+    if (!mkdtemp(Template.data()))
+        return {};
+    const fs::path Folder = Template;
+    fs::copy(fs::path(ROVELLA_SOURCE_DIR) / "Bitmaps", Folder / "Bitmaps",
+             fs::copy_options::recursive);
+    return Folder;
+}
+
+bool PicturesPresent(const fs::path& Folder)
+{
+    for (int Colour = 1; Colour <= 7; ++Colour)
+        if (!fs::is_regular_file(Folder / "Bitmaps" / (std::to_string(Colour) + ".bmp")))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultRuns;
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "bench_startup: needs an X display (run it through bench/run)\n");
+        return 2;
+    }
+    const fs::path Folder = ScratchFolder();
+    if (Folder.empty() || !PicturesPresent(Folder)) {
+        std::fprintf(stderr, "bench_startup: the ball pictures Bitmaps/1.bmp .. 7.bmp are missing\n");
+        return 2;
+    }
+
+    const TProgram Game{"rovella", ROVELLA_GAME, {}, ""};
+    const TProgram Floor{"floor", ROVELLA_FLOOR, {}, ""};
+    // The pieces are set against the same program without options, which carries the same
+    // resources: its difference from the floor is that of the resources compiled in.
+    const std::vector<TProgram> Parts{
+        {"floor with the game's resources", ROVELLA_FLOOR_PARTS, {}, ""},
+        {"the game's font looked up", ROVELLA_FLOOR_PARTS, {"--font"}, "font"},
+        {"the board picture read", ROVELLA_FLOOR_PARTS, {"--board"}, "board"},
+        {"3 ball pictures read", ROVELLA_FLOOR_PARTS, {"--balls"}, "balls"},
+        {"the window icon read", ROVELLA_FLOOR_PARTS, {"--icon"}, "icon"},
+        {"all four", ROVELLA_FLOOR_PARTS, {"--font", "--board", "--balls", "--icon"}, ""},
+    };
+    std::vector<const TProgram*> Order{&Game, &Floor};
+    for (const TProgram& Part : Parts)
+        Order.push_back(&Part);
+
+    // One run of each first, unmeasured: it brings the programs and libraries into the page cache.
+    for (const TProgram* Program : Order)
+        RunOnce(*Program, Folder);
+
+    std::vector<std::vector<double>> Startup(Order.size()), Peak(Order.size());
+    int Failed = 0;
+    for (int Run = 0; Run < Runs; ++Run)
+        for (size_t I = 0; I < Order.size(); ++I) {
+            // Alternate the order too, so that neither program always follows the other.
+            const size_t Index = Run % 2 ? Order.size() - 1 - I : I;
+            if (const auto Result = RunOnce(*Order[Index], Folder)) {
+                Startup[Index].push_back(Result->StartupMs);
+                Peak[Index].push_back(static_cast<double>(Result->PeakKb));
+            } else {
+                ++Failed;
+            }
+        }
+
+    const double GameMs = Median(Startup[0]), FloorMs = Median(Startup[1]);
+    const double GameKb = Median(Peak[0]), FloorKb = Median(Peak[1]);
+    const std::string Count = " (median of " + std::to_string(Startup[0].size()) + ")";
+    Row("start-up to first frame: rovella" + Count, Fixed(GameMs, 1) + " ms", "");
+    Row("start-up to first frame: floor", Fixed(FloorMs, 1) + " ms", "");
+    Row("start-up ratio rovella / floor", Fixed(FloorMs > 0 ? GameMs / FloorMs : 0, 3), "<= 1.10");
+    Row("peak resident memory: rovella", Fixed(GameKb / 1024, 1) + " MiB", "");
+    Row("peak resident memory: floor", Fixed(FloorKb / 1024, 1) + " MiB", "");
+    Row("peak memory ratio rovella / floor", Fixed(FloorKb > 0 ? GameKb / FloorKb : 0, 3),
+        "<= 1.10");
+    Row("start-up beyond the floor: resources compiled in",
+        "start-up " + Signed(Median(Startup[2]) - FloorMs, 1) + " ms, peak " +
+            Signed((Median(Peak[2]) - FloorKb) / 1024, 2) + " MiB",
+        "");
+    const auto Pieces = ReadPieces(Folder / "pieces");
+    for (size_t I = 3; I < Order.size(); ++I) {
+        std::string Value;
+        if (const auto Found = Pieces.find(Order[I]->Piece); Found != Pieces.end())
+            Value = Fixed(Median(Found->second) / 1000, 2) + " ms in the program; ";
+        Value += "start-up " + Signed(Median(Startup[I]) - Median(Startup[2]), 1) + " ms, peak " +
+                 Signed((Median(Peak[I]) - Median(Peak[2])) / 1024, 2) + " MiB";
+        Row("start-up beyond the floor: " + Order[I]->Label, Value, "");
+    }
+    if (Failed)
+        Row("start-up runs that failed", std::to_string(Failed), "0");
+
+    MeasureIdle(Game, Folder);
+
+    std::error_code Ignored;
+    fs::remove_all(Folder, Ignored);
+    return Failed ? 1 : 0;
+}

@@ -1,0 +1,238 @@
+# The end-to-end harness: a private X server, the built game in a fresh folder, real X input.
+#
+# Sourced by run-scenario.sh. Every wait is bounded, and every process started here ends with the
+# scenario, also when it fails. Cells are given column first, then row, both 0..8.
+#
+# Needs: ROVELLA (the built program), ROVELLA_SOURCE_DIR (for Bitmaps/), E2E_WORK_ROOT (where each
+# scenario gets its folder). Scale (default 1) becomes the game's QT_SCALE_FACTOR.
+
+Scale=${Scale:-1}
+readonly CellSize=30 BoardCells=9 ClientWidth=270 ClientHeight=290
+
+WorkDir= GameDir= Display= XvfbPid= GamePid= MainWindow=
+OriginX= OriginY= MenuBarHeight=
+
+Fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Milliseconds since the epoch.
+Now() { echo $(($(date +%s%N) / 1000000)); }
+
+# WaitUntil MILLISECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails the
+# scenario, naming WHAT, when the time is up.
+WaitUntil()
+{
+    local limit=$1 what=$2
+    shift 2
+    local deadline=$(($(Now) + limit))
+    until "$@"; do
+        (($(Now) < deadline)) || Fail "gave up after ${limit} ms waiting for: $what"
+        sleep 0.05
+    done
+}
+
+# StillAfter MILLISECONDS COMMAND...: succeeds when COMMAND keeps succeeding for the whole time.
+StillAfter()
+{
+    local limit=$1
+    shift
+    local deadline=$(($(Now) + limit))
+    while (($(Now) < deadline)); do
+        "$@" || return 1
+        sleep 0.05
+    done
+}
+
+# The trap: ends the game and the X server; keeps the folder of a failed scenario for a look.
+CleanUp()
+{
+    local status=$?
+    trap - EXIT
+    local pid
+    for pid in $GamePid $XvfbPid; do
+        Alive "$pid" && kill "$pid" 2>/dev/null
+        # Bounded: an X server or a game that ignores the polite signal gets the hard one.
+        local tries=40
+        while Alive "$pid" && ((tries-- > 0)); do sleep 0.05; done
+        Alive "$pid" && kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    if ((status == 0)); then
+        rm -rf "$WorkDir"
+    elif [[ -n $WorkDir ]]; then
+        echo "The scenario's folder (screenshots, logs, save files) is kept: $WorkDir" >&2
+        [[ -s $WorkDir/game.log ]] && { echo "--- the game's output:" >&2; cat "$WorkDir/game.log" >&2; }
+    fi
+    exit "$status"
+}
+
+NeedTools()
+{
+    local tool
+    for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert /usr/bin/compare; do
+        command -v "$tool" >/dev/null ||
+            Fail "$tool is missing: install the Debian packages xvfb, xdotool, x11-utils and imagemagick"
+    done
+    [[ -x $ROVELLA ]] || Fail "the game is not built: $ROVELLA"
+}
+
+# StartXServer: a fresh X server on a free display, which it picks itself.
+StartXServer()
+{
+    : >"$WorkDir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$WorkDir/display" >"$WorkDir/xvfb.log" 2>&1 &
+    XvfbPid=$!
+    WaitUntil 10000 "the X server to report its display" grep -q '^[0-9]' "$WorkDir/display"
+    Display=:$(head -n 1 "$WorkDir/display")
+    export DISPLAY=$Display
+}
+
+# StartGame [SAVE_FILE]: the game in a new folder holding a copy of Bitmaps/ and, if given, the
+# save file as Save.txt; then its window is found and the client area located.
+StartGame()
+{
+    GameDir=$WorkDir/game
+    mkdir -p "$GameDir"
+    cp -r "$ROVELLA_SOURCE_DIR/Bitmaps" "$GameDir/"
+    [[ -n ${1:-} ]] && cp "$1" "$GameDir/Save.txt"
+    (
+        cd "$GameDir" &&
+            exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_SCALE_FACTOR="$Scale" \
+                XDG_RUNTIME_DIR="$WorkDir" "$ROVELLA"
+    ) >"$WorkDir/game.log" 2>&1 </dev/null &
+    GamePid=$!
+    MainWindow=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ровелла$' | head -n 1) ||
+        Fail "the window \"Ровелла\" did not appear"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$MainWindow")"
+    ((WIDTH == ClientWidth * Scale)) || Fail "the window is $WIDTH pixels wide, not $((ClientWidth * Scale))"
+    OriginX=$X
+    OriginY=$((Y + HEIGHT - ClientHeight * Scale))
+    MenuBarHeight=$((HEIGHT - ClientHeight * Scale))
+    ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
+}
+
+# Alive PID: the process runs; one that has ended but is not yet waited for does not count.
+Alive()
+{
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
+}
+
+GameRunning() { Alive "$GamePid"; }
+GameEnded() { ! GameRunning; }
+
+# The game's windows other than the main one: a menu popup or a message box.
+OtherWindows() { xdotool search --onlyvisible --class '^rovella$' 2>/dev/null | grep -vx "$MainWindow"; }
+NoOtherWindow() { ! OtherWindows >/dev/null; }
+OtherWindowOpen() { OtherWindows >/dev/null; }
+
+# ClickAt X Y [BUTTON]: a real press and release at a client pixel (scale-1 pixels).
+ClickAt()
+{
+    xdotool mousemove $((OriginX + $1 * Scale)) $((OriginY + $2 * Scale)) \
+        mousedown "${3:-1}" mouseup "${3:-1}"
+}
+
+# ClickCell COL ROW [BUTTON]: press and release on a cell's centre. On a ball with the left
+# button it selects the ball; on a free cell it sends the selected ball there.
+ClickCell() { ClickAt $(($1 * CellSize + CellSize / 2)) $(($2 * CellSize + CellSize / 2)) "${3:-1}"; }
+
+# SendBall FROM_COL FROM_ROW TO_COL TO_ROW [BUTTON]: selects a ball and releases over the target.
+SendBall()
+{
+    ClickCell "$1" "$2"
+    ClickCell "$3" "$4" "${5:-1}"
+}
+
+# The items of the two menus, as the position of each among the items that are not separators.
+declare -A MenuOf=([NewGame]=Game [Save]=Game [Load]=Game [Exit]=Game [Help]=Help [About]=Help)
+declare -A PlaceOf=([NewGame]=1 [Save]=2 [Load]=3 [Exit]=4 [Help]=1 [About]=2)
+
+# ChooseItem ITEM: opens "Игра" with a click on the menu bar, goes on to "Помощь" if the item is
+# there, and chooses the item with the keys. Home first: a menu opened by a click has no current
+# item, one reached with Right has its first.
+ChooseItem()
+{
+    local item=$1 popup
+    WaitUntil 5000 "no menu or box to be open before choosing $item" NoOtherWindow
+    xdotool mousemove $((OriginX + 15 * Scale)) $((OriginY - MenuBarHeight / 2)) click 1
+    WaitUntil 5000 "the menu \"Игра\" to open" OtherWindowOpen
+    if [[ ${MenuOf[$item]} == Help ]]; then
+        popup=$(OtherWindows | head -n 1)
+        xdotool key Right
+        WaitUntil 5000 "the menu \"Помощь\" to open" NewPopupOpen "$popup"
+    fi
+    local keys=(Home)
+    for ((i = 1; i < ${PlaceOf[$item]}; i++)); do keys+=(Down); done
+    xdotool key --delay 20 "${keys[@]}" Return
+    WaitUntil 5000 "the menu to close after choosing $item" NoOtherWindow
+}
+NewPopupOpen() { OtherWindows | grep -vqx "$1"; }
+
+# WaitForBox message|error: waits for a message box and checks its kind by its icon: an error
+# box has the red error icon, a message has none. BoxX, BoxY, BoxWidth, BoxHeight give its place
+# on the screen.
+BoxX= BoxY= BoxWidth= BoxHeight=
+WaitForBox()
+{
+    local kind=$1 box X Y WIDTH HEIGHT SCREEN WINDOW
+    WaitUntil 5000 "a $kind box" OtherWindowOpen
+    box=$(OtherWindows | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    BoxX=$X BoxY=$Y BoxWidth=$WIDTH BoxHeight=$HEIGHT
+    local shot=$WorkDir/box-$(Now).png
+    WaitUntil 3000 "the $kind box to be drawn" BoxDrawn "$shot"
+    local red
+    red=$(/usr/bin/convert "$shot" -fx 'r > 0.7 && g < 0.35 && b < 0.35' \
+        -format '%[fx:round(mean * w * h)]' info:)
+    if [[ $kind == error ]]; then
+        ((red > 20)) || Fail "expected an error box, got one without the error icon: $shot"
+    else
+        ((red <= 20)) || Fail "expected a message, got an error box: $shot"
+    fi
+}
+
+# BoxDrawn SHOT: a screenshot of the box shows its OK button's frame, that is more than one colour
+# in its bottom half; a box just mapped is still blank.
+BoxDrawn()
+{
+    /usr/bin/import -window root -crop "${BoxWidth}x${BoxHeight}+$BoxX+$BoxY" +repage "$1"
+    (($(/usr/bin/convert "$1" -gravity south -crop 100%x50%+0+0 +repage -format '%k' info:) > 1))
+}
+
+CloseBox()
+{
+    xdotool key Return
+    WaitUntil 5000 "the box to close" NoOtherWindow
+}
+
+AnswerBox()
+{
+    WaitForBox "$1"
+    CloseBox
+}
+
+# SaveTo FILE: "Сохранить игру" through the menu; its confirmation is answered, and the written
+# Save.txt is copied to FILE.
+SaveTo()
+{
+    rm -f "$GameDir/Save.txt"
+    ChooseItem Save
+    AnswerBox message
+    [[ -f $GameDir/Save.txt ]] || Fail "the game confirmed a save but wrote no Save.txt"
+    cp "$GameDir/Save.txt" "$1"
+}
+
+# LoadGame: "Загрузить игру" through the menu, reading the Save.txt in the game's folder.
+LoadGame()
+{
+    ChooseItem Load
+    AnswerBox message
+}

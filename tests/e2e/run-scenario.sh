@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs one end-to-end scenario of the game under its own X server: run-scenario.sh NAME.
+#
+# The environment names the built program (ROVELLA), the source tree (ROVELLA_SOURCE_DIR) and the
+# folder that holds each scenario's work (E2E_WORK_ROOT); CTest sets all three.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/harness.sh"
+source "$here/screen.sh"
+source "$here/boards.sh"
+source "$here/play-scenarios.sh"
+source "$here/turn-scenarios.sh"
+
+Scenario=${1:?usage: run-scenario.sh SCENARIO}
+[[ $(type -t "$Scenario") == function ]] || Fail "no scenario named $Scenario"
+: "${ROVELLA:?the built program}" "${ROVELLA_SOURCE_DIR:?the source tree}"
+NeedTools
+
+mkdir -p "${E2E_WORK_ROOT:=${TMPDIR:-/tmp}}"
+WorkDir=$(mktemp -d "$E2E_WORK_ROOT/$Scenario.XXXXXX")
+trap CleanUp EXIT
+StartXServer
+"$Scenario"
+echo "passed: $Scenario"

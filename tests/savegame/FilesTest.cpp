@@ -1,0 +1,209 @@
+// Reading a whole file, replacing a file all or nothing, and the system's error texts.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FullDisk.h"
+#include "platform/Files.h"
+#include "platform/SysUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh, empty current folder for each test.
+class FilesTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        std::string Template = (fs::temp_directory_path() / "rovella-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Folder = Template;
+        FPrevious = fs::current_path();
+        fs::current_path(Folder);
+    }
+    void TearDown() override
+    {
+        fs::current_path(FPrevious);
+        fs::remove_all(Folder);
+    }
+
+    static void Write(const fs::path& Name, const std::string& Bytes)
+    {
+        std::ofstream(Name, std::ios::binary) << Bytes;
+    }
+    static std::string Read(const fs::path& Name)
+    {
+        std::ifstream In(Name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(In), {}};
+    }
+    // The names in the folder: a temporary left behind shows here.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> Result;
+        for (const auto& Entry : fs::directory_iterator(Folder))
+            Result.insert(Entry.path().filename().string());
+        return Result;
+    }
+    std::string FullPath(const std::string& Name) const { return (Folder / Name).string(); }
+
+    fs::path Folder;
+
+  private:
+    fs::path FPrevious;
+};
+
+TEST_F(FilesTest, readGivesEveryByteUnchanged)
+{
+    // Sizes around the reading buffer's, so that a lost or doubled piece shows.
+    for (const std::size_t Size : {0u, 1u, 16383u, 16384u, 16385u, 50000u}) {
+        std::string Bytes(Size, '\0');
+        for (std::size_t I = 0; I < Size; ++I)
+            Bytes[I] = static_cast<char>("a\r\n\0\x80\x1A"[I % 6]);
+        Write("data", Bytes);
+        EXPECT_EQ(ReadFileBytes("data"), Bytes) << Size << " bytes";
+    }
+}
+
+TEST_F(FilesTest, unopenableFileRaisesAnOpenErrorWithItsFullPathAndTheReason)
+{
+    fs::create_directory("folder");
+    Write("plain", "x");
+    const struct
+    {
+        const char* Name;
+        int Reason;
+    } Cases[] = {{"none.txt", ENOENT},
+                 {"folder", EISDIR},
+                 {"missing/none.txt", ENOENT},
+                 {"plain/none.txt", ENOTDIR}};
+    for (const auto& Case : Cases) {
+        try {
+            ReadFileBytes(Case.Name);
+            ADD_FAILURE() << Case.Name << " was read";
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(E.Message(), "Не удаётся открыть файл \"" + FullPath(Case.Name) +
+                                       "\": " + SysErrorMessage(Case.Reason) + ".");
+        }
+    }
+}
+
+TEST_F(FilesTest, writeReplacesTheWholeContentAndLeavesNoOtherFile)
+{
+    WriteFileAtomically("Save.txt", "first, and longer than the second");
+    EXPECT_EQ(Read("Save.txt"), "first, and longer than the second");
+    WriteFileAtomically("Save.txt", std::string("se\0c\r\nond", 9));
+    EXPECT_EQ(Read("Save.txt"), std::string("se\0c\r\nond", 9));
+    WriteFileAtomically("Save.txt", "");
+    EXPECT_EQ(Read("Save.txt"), "");
+    EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});
+}
+
+TEST_F(FilesTest, writeOverAFolderFailsAndLeavesTheFolderAsItWas)
+{
+    fs::create_directory("Save.txt");
+    Write("Save.txt/inside", "kept");
+    try {
+        WriteFileAtomically("Save.txt", "new");
+        ADD_FAILURE() << "written";
+    } catch (const EInOutError& E) {
+        EXPECT_EQ(E.Message(), "Не удаётся записать файл \"" + FullPath("Save.txt") +
+                                   "\": " + SysErrorMessage(EISDIR) + ".");
+    }
+    EXPECT_TRUE(fs::is_directory("Save.txt"));
+    EXPECT_EQ(Read("Save.txt/inside"), "kept");
+    EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});
+}
+
+TEST_F(FilesTest, writeIntoAMissingFolderRaisesAnOpenErrorAndCreatesNothing)
+{
+    try {
+        WriteFileAtomically("missing/Save.txt", "new");
+        ADD_FAILURE() << "written";
+    } catch (const EFOpenError& E) {
+        EXPECT_EQ(E.Message(), "Не удаётся открыть для записи файл \"" +
+                                   FullPath("missing/Save.txt") + "\": " + SysErrorMessage(ENOENT) +
+                                   ".");
+    }
+    EXPECT_TRUE(Names().empty());
+}
+
+// Bytes that fit the stream's buffer fail only when it is flushed; more fail in the write.
+TEST_F(FilesTest, writeOnAFullDiskLeavesTheOldFileByteForByte)
+{
+    const std::string Old(300, 'o');
+    const struct
+    {
+        rlim_t Limit;
+        std::size_t Size;
+    } Cases[] = {{0, 1}, {100, 166}, {100, 100000}};
+    for (const auto& Case : Cases) {
+        Write("Save.txt", Old);
+        {
+            const TFullDisk Full(Case.Limit);
+            try {
+                WriteFileAtomically("Save.txt", std::string(Case.Size, 'n'));
+                ADD_FAILURE() << Case.Size << " bytes written";
+            } catch (const EInOutError& E) {
+                EXPECT_EQ(E.Message(), "Не удаётся записать файл \"" + FullPath("Save.txt") +
+                                           "\": " + SysErrorMessage(EFBIG) + ".");
+            }
+        }
+        EXPECT_EQ(Read("Save.txt"), Old) << Case.Size << " bytes";
+        EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"}) << Case.Size << " bytes";
+    }
+}
+
+TEST(SysErrorMessage, commonErrorsHaveTextsOfTheirOwnAndOthersTheirNumber)
+{
+    const int Codes[] = {ENOENT, EACCES, EPERM,  EISDIR, ENOTDIR,      ENOSPC, EFBIG,
+                         EROFS,  EIO,    EMFILE, ENFILE, ENAMETOOLONG, ELOOP,  EEXIST,
+                         EXDEV,  EBUSY,  ENOMEM, EINVAL, EDQUOT,       0};
+    std::set<std::string> Texts;
+    for (const int Code : Codes) {
+        const std::string Text = SysErrorMessage(Code);
+        EXPECT_EQ(Text.find("код"), std::string::npos) << Code << ": " << Text;
+        EXPECT_FALSE(Text.empty());
+        EXPECT_NE(Text.back(), '.') << "the caller ends the sentence";
+        Texts.insert(Text);
+    }
+    EXPECT_EQ(Texts.size(), std::size(Codes)) << "two errors share a text";
+    EXPECT_EQ(SysErrorMessage(ENOENT), "такого файла или папки нет");
+    EXPECT_EQ(SysErrorMessage(99999), "системная ошибка с кодом 99999");
+}
+
+TEST_F(FilesTest, expandedNameIsAbsoluteAndNormal)
+{
+    const struct
+    {
+        std::string Name;
+        std::string Expected;
+    } Cases[] = {{"Save.txt", FullPath("Save.txt")},
+                 {"./a/../Save.txt", FullPath("Save.txt")},
+                 {"Bitmaps/1.bmp", FullPath("Bitmaps/1.bmp")},
+                 {"/x/./y/../z", "/x/z"},
+                 {"", ""}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ExpandFileName(Case.Name), Case.Expected) << Case.Name;
+    EXPECT_EQ(PathDelim, '/');
+}
+
+TEST(IntToStr, givesTheShortestDecimalForm)
+{
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-7), "-7");
+    EXPECT_EQ(IntToStr(INT_MAX), "2147483647");
+    EXPECT_EQ(IntToStr(INT_MIN), "-2147483648");
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The text of the save file: the bytes written, the reading rules and the damaged numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "savegame/SaveFile.h"
+
+namespace {
+
+constexpr std::int32_t Min32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
+
+// Every colour and empty cells, laid out so that a swap of rows and columns changes the text.
+TMap VariedBoard()
+{
+    TMap Board{};
+    for (int Col = 0; Col < 9; ++Col)
+        for (int Row = 0; Row < 9; ++Row)
+            Board[Col][Row] = (Col * 3 + Row * 5 + Col * Row) % 8;
+    return Board;
+}
+
+std::vector<std::string> Split(const std::string& Bytes)
+{
+    std::vector<std::string> Numbers;
+    std::istringstream In(Bytes);
+    for (std::string Number; std::getline(In, Number, ' ');)
+        Numbers.push_back(Number);
+    return Numbers;
+}
+
+// The file of an empty board with zero counters whose number at Position (1 .. 83) is Text.
+std::string WithNumber(int Position, const std::string& Text)
+{
+    std::vector<std::string> Numbers = Split(FormatSaveFile(TMap{}, 0, 0));
+    Numbers.at(static_cast<std::size_t>(Position - 1)) = Text;
+    std::string Bytes;
+    for (const std::string& Number : Numbers)
+        Bytes += (Bytes.empty() ? "" : " ") + Number;
+    return Bytes;
+}
+
+TEST(SaveFileFormat, exampleBoardIsExactly166Bytes)
+{
+    TMap Board{};
+    Board[2][0] = 3;
+    std::string Expected = "0 0 3 ";
+    for (int I = 0; I < 78; ++I)
+        Expected += "0 ";
+    Expected += "12 3";
+    const std::string Bytes = FormatSaveFile(Board, 12, 3);
+    EXPECT_EQ(Bytes, Expected);
+    EXPECT_EQ(Bytes.size(), 166u);
+}
+
+TEST(SaveFileFormat, cellsGoRowByRowThenPointsThenLinesOneSpaceApartOnOneLine)
+{
+    const TMap Board = VariedBoard();
+    const std::string Bytes = FormatSaveFile(Board, 40, 9);
+    const std::vector<std::string> Numbers = Split(Bytes);
+    ASSERT_EQ(Numbers.size(), 83u);
+    for (int Row = 0; Row < 9; ++Row)
+        for (int Col = 0; Col < 9; ++Col)
+            EXPECT_EQ(Numbers[static_cast<std::size_t>(Row * 9 + Col)],
+                      std::to_string(Board[Col][Row]))
+                << "column " << Col << ", row " << Row;
+    EXPECT_EQ(Numbers[81], "40");
+    EXPECT_EQ(Numbers[82], "9");
+    EXPECT_EQ(std::count(Bytes.begin(), Bytes.end(), ' '), 82);
+    EXPECT_EQ(Bytes.find_first_of("\r\n\t"), std::string::npos);
+    EXPECT_NE(Bytes.back(), ' ');
+}
+
+TEST(SaveFileFormat, countersHaveTheirShortestDecimalForm)
+{
+    const struct
+    {
+        std::int32_t Value;
+        const char* Text;
+    } Cases[] = {{0, "0"}, {10, "10"}, {-1, "-1"}, {Max32, "2147483647"}, {Min32, "-2147483648"}};
+    for (const auto& Case : Cases) {
+        const std::vector<std::string> Numbers =
+            Split(FormatSaveFile(TMap{}, Case.Value, Case.Value));
+        EXPECT_EQ(Numbers.at(81), Case.Text);
+        EXPECT_EQ(Numbers.at(82), Case.Text);
+    }
+}
+
+TEST(SaveFileRoundTrip, saveLoadSaveGivesIdenticalBytes)
+{
+    const std::pair<std::int32_t, std::int32_t> Counters[] = {
+        {0, 0}, {12, 3}, {Max32, Min32}, {-7, 100000}};
+    for (const auto& [Points, Lines] : Counters) {
+        const std::string Bytes = FormatSaveFile(VariedBoard(), Points, Lines);
+        const TSavedGame Saved = ParseSaveFile(Bytes);
+        EXPECT_EQ(Saved.Board, VariedBoard());
+        EXPECT_EQ(Saved.Points, Points);
+        EXPECT_EQ(Saved.DestroyedLines, Lines);
+        EXPECT_EQ(FormatSaveFile(Saved.Board, Saved.Points, Saved.DestroyedLines), Bytes);
+    }
+}
+
+TEST(SaveFileReading, anyByteFrom0To32SeparatesNumbers)
+{
+    const std::string Plain = FormatSaveFile(VariedBoard(), 40, 9);
+    const TSavedGame Expected{VariedBoard(), 40, 9};
+    const std::string Separators[] = {"\t",   "\n",       "\r\n",       "   ", std::string(1, '\0'),
+                                      "\x1F", "\x0B\x0C", "\t \r\n\x01"};
+    for (const std::string& Separator : Separators) {
+        std::string Text = Separator;
+        for (const char Byte : Plain)
+            Text += Byte == ' ' ? Separator : std::string(1, Byte);
+        Text += Separator;
+        EXPECT_EQ(ParseSaveFile(Text), Expected)
+            << "separated by " << testing::PrintToString(Separator);
+    }
+}
+
+TEST(SaveFileReading, whateverFollowsThe83rdNumberIsNotRead)
+{
+    const std::string Plain = FormatSaveFile(VariedBoard(), 40, 9);
+    const TSavedGame Expected{VariedBoard(), 40, 9};
+    for (const char* Tail : {" 5", " 1 2 3 4", "\nnot numbers at all", " 2147483648 -x"})
+        EXPECT_EQ(ParseSaveFile(Plain + Tail), Expected) << Tail;
+}
+
+TEST(SaveFileReading, numbersPastTheEndReadAsZero)
+{
+    const std::string Plain = FormatSaveFile(VariedBoard(), 40, 9);
+    const std::string OnlyCells = Plain.substr(0, Plain.rfind(" 40 9"));
+    TMap FirstFive{};
+    for (int Col = 0; Col < 5; ++Col)
+        FirstFive[Col][0] = Col + 1;
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        TSavedGame Expected;
+    } Cases[] = {
+        {"empty", "", {}},
+        {"only separators", " \t\r\n", {}},
+        {"only the 81 cells", OnlyCells, {VariedBoard(), 0, 0}},
+        {"cells and points", OnlyCells + " 40", {VariedBoard(), 40, 0}},
+        {"five numbers", "1 2 3 4 5\n", {FirstFive, 0, 0}},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ParseSaveFile(Case.Text), Case.Expected) << Case.Name;
+}
+
+TEST(SaveFileReading, signsAndLeadingZerosAreAccepted)
+{
+    const struct
+    {
+        int Position;
+        const char* Text;
+        std::int32_t Value;
+    } Cases[] = {{1, "+7", 7},
+                 {2, "-0", 0},
+                 {3, "007", 7},
+                 {82, "-2147483648", Min32},
+                 {82, "+2147483647", Max32},
+                 {83, "00002147483647", Max32},
+                 {83, "-1", -1}};
+    for (const auto& Case : Cases) {
+        const TSavedGame Saved = ParseSaveFile(WithNumber(Case.Position, Case.Text));
+        const std::int32_t Read = Case.Position == 82   ? Saved.Points
+                                  : Case.Position == 83 ? Saved.DestroyedLines
+                                                        : Saved.Board[Case.Position - 1][0];
+        EXPECT_EQ(Read, Case.Value) << Case.Text;
+    }
+}
+
+struct TBadNumber
+{
+    const char* Name;
+    int Position;
+    std::string Text;
+    std::string Where; // what the number stands for, as the report names it
+    std::string Shown;
+    std::string Why;
+};
+
+const std::string NotInteger = "не целое десятичное число";
+const std::string Beyond32Bits = "не умещается в 32 бита";
+const std::string NotACell = "в клетке может быть только число от 0 (пусто) до 7";
+
+TEST(SaveFileReading, badNumberIsReportedWithItsPositionOffsetTextAndReason)
+{
+    const TBadNumber Cases[] = {
+        {"digit and letter", 5, "3a", "столбец 4, строка 0", "3a", NotInteger},
+        {"Cyrillic letter", 6, "3а", "столбец 5, строка 0", "3а", NotInteger},
+        {"sign alone", 2, "+", "столбец 1, строка 0", "+", NotInteger},
+        {"minus alone", 3, "-", "столбец 2, строка 0", "-", NotInteger},
+        {"sign inside", 4, "1-2", "столбец 3, строка 0", "1-2", NotInteger},
+        {"hexadecimal", 7, "0x1F", "столбец 6, строка 0", "0x1F", NotInteger},
+        {"byte from 128 up", 8,
+         "\x80"
+         "5",
+         "столбец 7, строка 0", "\\x805", NotInteger},
+        {"delete byte", 9, "5\x7F", "столбец 8, строка 0", "5\\x7F", NotInteger},
+        {"many digits, then a letter", 1, "99999999999x", "столбец 0, строка 0", "99999999999x",
+         NotInteger},
+        {"points beyond 32 bits", 82, "2147483648", "очки", "2147483648", Beyond32Bits},
+        {"lines below 32 bits", 83, "-2147483649", "уничтожено линий", "-2147483649", Beyond32Bits},
+        {"twenty digits", 82, "99999999999999999999", "очки", "9999999999999999…", Beyond32Bits},
+        {"cell value 8", 10, "8", "столбец 0, строка 1", "8", NotACell},
+        {"cell value -1", 81, "-1", "столбец 8, строка 8", "-1", NotACell},
+        {"cell value of 32 bits", 40, "2147483647", "столбец 3, строка 4", "2147483647", NotACell},
+    };
+    for (const TBadNumber& Case : Cases) {
+        // Every number before it is "0 ", two bytes.
+        const std::size_t Offset = 2 * static_cast<std::size_t>(Case.Position - 1);
+        try {
+            ParseSaveFile(WithNumber(Case.Position, Case.Text));
+            ADD_FAILURE() << Case.Name << " was read";
+        } catch (const ESaveFileError& E) {
+            EXPECT_EQ(E.Position(), Case.Position) << Case.Name;
+            EXPECT_EQ(E.Offset(), Offset) << Case.Name;
+            const std::string Expected = "число " + std::to_string(Case.Position) + " из 83 (" +
+                                         Case.Where + ") со смещения " + std::to_string(Offset) +
+                                         ": \"" + Case.Shown + "\" — " + Case.Why;
+            EXPECT_EQ(E.Message().substr(0, Expected.size()), Expected) << Case.Name;
+        }
+    }
+}
+
+TEST(SaveFileReading, damagedFileIsAConversionErrorOfThePlatform)
+{
+    EXPECT_THROW(ParseSaveFile("1 2 x"), EConvertError);
+}
+
+TEST(SaveFileReading, readingStopsAtTheFirstBadNumber)
+{
+    try {
+        ParseSaveFile("1\t2\n\n x 9 y");
+        ADD_FAILURE() << "read";
+    } catch (const ESaveFileError& E) {
+        EXPECT_EQ(E.Position(), 3);
+        EXPECT_EQ(E.Offset(), 6u);
+    }
+}
+
+TEST(SaveFileReading, longNumberIsCutShortInTheReport)
+{
+    const std::string Long = std::string(1'000'000, '1') + "a";
+    try {
+        ParseSaveFile(" " + Long);
+        ADD_FAILURE() << "read";
+    } catch (const ESaveFileError& E) {
+        EXPECT_EQ(E.Offset(), 1u);
+        EXPECT_NE(E.Message().find("\"" + std::string(16, '1') + "…\""), std::string::npos)
+            << E.Message();
+        EXPECT_LT(E.Message().size(), 200u);
+    }
+}
+
+} // namespace
