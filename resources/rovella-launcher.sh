@@ -12,7 +12,7 @@ pictures=$here/@PICTURES_FROM_BIN@
 
 # A relative XDG_DATA_HOME is invalid and is to be ignored, as the XDG base directory rules say.
 case ${XDG_DATA_HOME:-} in
-/*) data=$XDG_DATA_HOME ;;
+*) data=$XDG_DATA_HOME ;;
 *)
     if [ -z "${HOME:-}" ]; then
         echo "rovella: не задана переменная HOME, негде хранить сохранённую игру" >&2
@@ -29,7 +29,7 @@ for picture in "$pictures"/*.bmp; do
     # A picture the player put there stays. A missing one, or a link left dangling by an older
     # install, becomes a link to the installed picture, so an update of the game reaches every
     # player; where links are not possible, a copy.
-    if true; then
+    if [ ! -e "$target" ]; then
         rm -f -- "$target"
         ln -s -- "$picture" "$target" 2>/dev/null || cp -- "$picture" "$target"
     fi

@@ -76,7 +76,7 @@ public:
     // True when the cell lies on the board: 0 <= Col <= 8 and 0 <= Row <= 8.
     static bool ExitMap(int Col, int Row);
     // The number of cells, from (Col, Row) on in the direction (ColStep, RowStep), that lie on the
-    // board and hold the start cell's value; 1 .. 9 for a start on the board.
+    // board and hold the start cell's value; 1 .. 9 for a start on the board, 0 for one off it.
     static int FindLine(int Col, int Row, int ColStep, int RowStep);
     // The first sprite in the component list at pixel position (X, Y), or null; never Area.
     TImage* FindSphere(int X, int Y);

@@ -58,7 +58,7 @@ CleanUp()
         local tries=40
         while Alive "$pid" && ((tries-- > 0)); do sleep 0.05; done
         Alive "$pid" && kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null || true
     done
     if ((status == 0)); then
         rm -rf "$WorkDir"
@@ -155,26 +155,31 @@ SendBall()
 declare -A MenuOf=([NewGame]=Game [Save]=Game [Load]=Game [Exit]=Game [Help]=Help [About]=Help)
 declare -A PlaceOf=([NewGame]=1 [Save]=2 [Load]=3 [Exit]=4 [Help]=1 [About]=2)
 
-# ChooseItem ITEM: opens "Игра" with a click on the menu bar, goes on to "Помощь" if the item is
-# there, and chooses the item with the keys. Home first: a menu opened by a click has no current
-# item, one reached with Right has its first.
+# ChooseItem ITEM: opens "Игра" with a click on the menu bar, goes on to "Помощь" with Right if
+# the item is there, and chooses the item with Down and Return. A menu opened by a click has no
+# current item yet, so the first Down reaches the first item; one reached with Right starts on
+# its first item.
 ChooseItem()
 {
-    local item=$1 popup
+    local item=$1 popup keys=()
     WaitUntil 5000 "no menu or box to be open before choosing $item" NoOtherWindow
     xdotool mousemove $((OriginX + 15 * Scale)) $((OriginY - MenuBarHeight / 2)) click 1
     WaitUntil 5000 "the menu \"Игра\" to open" OtherWindowOpen
+    popup=$(OtherWindows | head -n 1)
+    local downs=${PlaceOf[$item]}
     if [[ ${MenuOf[$item]} == Help ]]; then
-        popup=$(OtherWindows | head -n 1)
         xdotool key Right
-        WaitUntil 5000 "the menu \"Помощь\" to open" NewPopupOpen "$popup"
+        WaitUntil 5000 "the menu \"Помощь\" to open" NewWindowOpen "$popup"
+        popup=$(OtherWindows | grep -vx "$popup" | head -n 1)
+        downs=$((downs - 1))
     fi
-    local keys=(Home)
-    for ((i = 1; i < ${PlaceOf[$item]}; i++)); do keys+=(Down); done
+    for ((i = 0; i < downs; i++)); do keys+=(Down); done
     xdotool key --delay 20 "${keys[@]}" Return
-    WaitUntil 5000 "the menu to close after choosing $item" NoOtherWindow
+    # The item's box, if it shows one, may already be open by then.
+    WaitUntil 5000 "the menu to close after choosing $item" WindowClosed "$popup"
 }
-NewPopupOpen() { OtherWindows | grep -vqx "$1"; }
+NewWindowOpen() { OtherWindows | grep -vqx "$1"; }
+WindowClosed() { ! OtherWindows | grep -qx "$1"; }
 
 # WaitForBox message|error: waits for a message box and checks its kind by its icon: an error
 # box has the red error icon, a message has none. BoxX, BoxY, BoxWidth, BoxHeight give its place

@@ -22,8 +22,9 @@ StartSerpentineWalk()
     WaitUntil 2000 "the walk to begin" ScreenCellShows 0 0 0
 }
 
-# OldGameInView SHOT: the serpentine board's walls and its second ball are in the screenshot.
-OldGameInView() { CellShows "$1" 1 1 6 && CellShows "$1" 4 8 1 && CellShows "$1" 8 7 3; }
+# OldGameInView SHOT: the serpentine board's walls and its second ball are in the screenshot, in
+# cells away from the top-left corner, where the menu's popup may not yet be painted over.
+OldGameInView() { CellShows "$1" 7 5 4 && CellShows "$1" 8 7 3 && CellShows "$1" 4 8 1; }
 
 newGameDuringWalkWaitsForTheWalkToEnd()
 {
