@@ -58,9 +58,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Разработчики Ровеллы")
 set(CPACK_PACKAGE_CONTACT "Разработчики Ровеллы <rovella@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "игра с шарами семи цветов на доске 9 x 9")
+# The summary above is the package's first description line; this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "игра с шарами семи цветов на доске 9 x 9
-Ровелла — игра для одного игрока: передвигайте шары по доске и выстраивайте
+    "Ровелла — игра для одного игрока: передвигайте шары по доске и выстраивайте
 в ряд, в столбец или по диагонали четыре и больше шаров одного цвета.
 После хода, который ничего не убрал, появляются три новых шара.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

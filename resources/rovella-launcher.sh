@@ -7,12 +7,12 @@ set -eu
 # The build fills in where the program and the pictures lie, relative to this script, so the
 # installed tree can be moved or packaged under another prefix.
 here=$(dirname -- "$(readlink -f -- "$0")")
-program=$here/@PROGRAM_FROM_BIN@
-pictures=$here/@PICTURES_FROM_BIN@
+program=$(readlink -f -- "$here/@PROGRAM_FROM_BIN@")
+pictures=$(readlink -f -- "$here/@PICTURES_FROM_BIN@")
 
 # A relative XDG_DATA_HOME is invalid and is to be ignored, as the XDG base directory rules say.
 case ${XDG_DATA_HOME:-} in
-*) data=$XDG_DATA_HOME ;;
+/*) data=$XDG_DATA_HOME ;;
 *)
     if [ -z "${HOME:-}" ]; then
         echo "rovella: не задана переменная HOME, негде хранить сохранённую игру" >&2
@@ -25,6 +25,7 @@ folder=$data/rovella
 
 mkdir -p -- "$folder/Bitmaps"
 for picture in "$pictures"/*.bmp; do
+    [ -e "$picture" ] || continue
     target=$folder/Bitmaps/${picture##*/}
     # A picture the player put there stays. A missing one, or a link left dangling by an older
     # install, becomes a link to the installed picture, so an update of the game reaches every

@@ -63,14 +63,14 @@ TColourF Shade(const TColourF& Base, double DX, double DY)
     const double NZ = std::sqrt(std::max(0.0, 1.0 - DX * DX - DY * DY));
     const TVec Normal{DX, DY, NZ};
     const double Diffuse = std::max(0.0, Dot(Normal, Light));
-    double Spec = std::max(0.0, Dot(Normal, Half));
-    for (int I = 0; I < 5; ++I) // Spec^32: a small, sharp highlight
-        Spec *= Spec;
+    double Gloss = std::max(0.0, Dot(Normal, Half));
+    for (int I = 0; I < 5; ++I) // Gloss^32: a small, sharp highlight
+        Gloss *= Gloss;
     const double Rim = 0.62 + 0.38 * NZ;
     const double Lit = (0.34 + 0.76 * Diffuse) * Rim;
     auto Channel = [&](double C) {
         const double Body = std::min(255.0, C * Lit);
-        return Body + (255.0 - Body) * 0.9 * Spec;
+        return Body + (255.0 - Body) * 0.9 * Gloss;
     };
     return {Channel(Base.R), Channel(Base.G), Channel(Base.B)};
 }

@@ -5,8 +5,8 @@
 
 constexpr TRgba BoardBackground{245, 244, 246, 255};
 constexpr TRgba GridLine{155, 144, 165, 255};
-// The colour the game makes transparent in a ball picture. No ball pixel takes it: the balls'
-// green channel never reaches 0 next to a full red and blue.
+// The colour the game makes transparent in a ball picture; DrawBall never gives it to a pixel of
+// the ball itself.
 constexpr TRgba KeyColour{255, 0, 255, 255};
 
 constexpr int BoardPixels = 270;

@@ -25,10 +25,11 @@ long long MonotonicNanoseconds()
 
 class TFirstPaintWatch : public QObject
 {
-public:
-    TFirstPaintWatch(const char* FileName, bool ExitAfter) : FFileName(FileName), FExit(ExitAfter) {}
+  public:
+    TFirstPaintWatch(const char* FileName, bool ExitAfter) : FFileName(FileName), FExit(ExitAfter)
+    {}
 
-protected:
+  protected:
     bool eventFilter(QObject* Receiver, QEvent* Event) override
     {
         if (FSeen || Event->type() != QEvent::Paint || !Receiver->isWidgetType())
@@ -54,7 +55,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     const char* FFileName;
     bool FExit;
     bool FSeen = false;

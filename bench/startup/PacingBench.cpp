@@ -32,12 +32,12 @@ constexpr int TargetCol = 8, TargetRow = 8; // from (0, 0): 16 steps
 // Notes every move of the walking sprite: the first widget that moves after the release is it.
 class TStepWatch : public QObject
 {
-public:
+  public:
     bool Recording = false;
     const QObject* Sprite = nullptr;
     std::vector<TClock::time_point> Steps;
 
-protected:
+  protected:
     bool eventFilter(QObject* Receiver, QEvent* Event) override
     {
         if (Recording && Event->type() == QEvent::Move && Receiver->isWidgetType()) {
@@ -50,7 +50,10 @@ protected:
     }
 };
 
-double Ms(TClock::duration Span) { return std::chrono::duration<double, std::milli>(Span).count(); }
+double Ms(TClock::duration Span)
+{
+    return std::chrono::duration<double, std::milli>(Span).count();
+}
 
 double Median(std::vector<double> Values)
 {
@@ -137,8 +140,8 @@ int main(int argc, char** argv)
     const std::string Of = " (" + std::to_string(Intervals.size()) + " steps, " +
                            std::to_string(FirstSteps.size()) + " walks)";
     Row("pacing: interval between steps, median" + Of, Median(Intervals), "50 ms");
-    Row("pacing: interval between steps, maximum", *std::max_element(Intervals.begin(), Intervals.end()),
-        "50 ms");
+    Row("pacing: interval between steps, maximum",
+        *std::max_element(Intervals.begin(), Intervals.end()), "50 ms");
     Row("pacing: release to first step, median", Median(FirstSteps), "50 ms");
     Row("pacing: release to first step, maximum",
         *std::max_element(FirstSteps.begin(), FirstSteps.end()), "50 ms");

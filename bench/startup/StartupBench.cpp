@@ -83,7 +83,10 @@ pid_t Start(const TProgram& Program, const fs::path& Folder, const fs::path& Sta
     }
     setenv("LD_PRELOAD", ROVELLA_BENCH_PROBE, 1);
     setenv("ROVELLA_BENCH_PAINTED", Stamp.c_str(), 1);
-    setenv("ROVELLA_BENCH_PIECES", (Folder / "pieces").c_str(), 1);
+    if (Program.Piece.empty())
+        unsetenv("ROVELLA_BENCH_PIECES");
+    else
+        setenv("ROVELLA_BENCH_PIECES", (Folder / "pieces").c_str(), 1);
     if (ExitAfter)
         setenv("ROVELLA_BENCH_EXIT", "1", 1);
     else
@@ -147,7 +150,10 @@ std::string Fixed(double Value, int Digits)
     return Text;
 }
 
-std::string Signed(double Value, int Digits) { return (Value >= 0 ? "+" : "") + Fixed(Value, Digits); }
+std::string Signed(double Value, int Digits)
+{
+    return (Value >= 0 ? "+" : "") + Fixed(Value, Digits);
+}
 
 // The pieces' own times that the floor noted, one list per piece, in microseconds.
 std::map<std::string, std::vector<double>> ReadPieces(const fs::path& File)
@@ -189,7 +195,7 @@ long long CpuTicks(pid_t Pid)
 
 struct TThreadTotals
 {
-    long long RunNs = 0;  // time on a processor, from the scheduler's statistics
+    long long RunNs = 0;    // time on a processor, from the scheduler's statistics
     long long Switches = 0; // voluntary and involuntary context switches
 };
 
@@ -198,7 +204,8 @@ TThreadTotals ThreadTotals(pid_t Pid)
 {
     TThreadTotals Totals;
     std::error_code Error;
-    for (const auto& Task : fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", Error)) {
+    for (const auto& Task :
+         fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", Error)) {
         std::ifstream Schedule(Task.path() / "schedstat");
         long long RunNs = 0;
         if (Schedule >> RunNs)
@@ -241,8 +248,8 @@ void MeasureIdle(const TProgram& Game, const fs::path& Folder)
         Fixed(static_cast<double>(TicksAfter - TicksBefore) * TickMs, 0) + " ms (ticks of " +
             Fixed(TickMs, 0) + " ms)",
         "< 10 ms");
-    Row("idle: wakeups (context switches) in 10 s", std::to_string(After.Switches - Before.Switches),
-        "0");
+    Row("idle: wakeups (context switches) in 10 s",
+        std::to_string(After.Switches - Before.Switches), "0");
 }
 
 fs::path ScratchFolder()
@@ -275,7 +282,8 @@ int main(int argc, char** argv)
     }
     const fs::path Folder = ScratchFolder();
     if (Folder.empty() || !PicturesPresent(Folder)) {
-        std::fprintf(stderr, "bench_startup: the ball pictures Bitmaps/1.bmp .. 7.bmp are missing\n");
+        std::fprintf(stderr,
+                     "bench_startup: the ball pictures Bitmaps/1.bmp .. 7.bmp are missing\n");
         return 2;
     }
 
@@ -298,6 +306,7 @@ int main(int argc, char** argv)
     // One run of each first, unmeasured: it brings the programs and libraries into the page cache.
     for (const TProgram* Program : Order)
         RunOnce(*Program, Folder);
+    fs::remove(Folder / "pieces");
 
     std::vector<std::vector<double>> Startup(Order.size()), Peak(Order.size());
     int Failed = 0;
@@ -323,18 +332,17 @@ int main(int argc, char** argv)
     Row("peak resident memory: floor", Fixed(FloorKb / 1024, 1) + " MiB", "");
     Row("peak memory ratio rovella / floor", Fixed(FloorKb > 0 ? GameKb / FloorKb : 0, 3),
         "<= 1.10");
-    Row("start-up beyond the floor: resources compiled in",
-        "start-up " + Signed(Median(Startup[2]) - FloorMs, 1) + " ms, peak " +
-            Signed((Median(Peak[2]) - FloorKb) / 1024, 2) + " MiB",
-        "");
+    // Whole start-ups vary by a few milliseconds from run to run, more than any piece costs; the
+    // pieces' times are therefore taken inside the program, their memory from whole runs.
+    Row("beyond the floor: the game's resources compiled in",
+        "peak " + Signed((Median(Peak[2]) - FloorKb) / 1024, 2) + " MiB", "");
     const auto Pieces = ReadPieces(Folder / "pieces");
     for (size_t I = 3; I < Order.size(); ++I) {
         std::string Value;
         if (const auto Found = Pieces.find(Order[I]->Piece); Found != Pieces.end())
-            Value = Fixed(Median(Found->second) / 1000, 2) + " ms in the program; ";
-        Value += "start-up " + Signed(Median(Startup[I]) - Median(Startup[2]), 1) + " ms, peak " +
-                 Signed((Median(Peak[I]) - Median(Peak[2])) / 1024, 2) + " MiB";
-        Row("start-up beyond the floor: " + Order[I]->Label, Value, "");
+            Value = Fixed(Median(Found->second) / 1000, 2) + " ms, ";
+        Value += "peak " + Signed((Median(Peak[I]) - Median(Peak[2])) / 1024, 2) + " MiB";
+        Row("beyond the floor: " + Order[I]->Label, Value, "");
     }
     if (Failed)
         Row("start-up runs that failed", std::to_string(Failed), "0");

@@ -155,28 +155,40 @@ SendBall()
 declare -A MenuOf=([NewGame]=Game [Save]=Game [Load]=Game [Exit]=Game [Help]=Help [About]=Help)
 declare -A PlaceOf=([NewGame]=1 [Save]=2 [Load]=3 [Exit]=4 [Help]=1 [About]=2)
 
-# ChooseItem ITEM: opens "Игра" with a click on the menu bar, goes on to "Помощь" with Right if
-# the item is there, and chooses the item with Down and Return. A menu opened by a click has no
-# current item yet, so the first Down reaches the first item; one reached with Right starts on
-# its first item.
+# ChooseItem ITEM: opens the item's menu (OpenMenuFor) and chooses the item (PickItem).
 ChooseItem()
 {
-    local item=$1 popup keys=()
-    WaitUntil 5000 "no menu or box to be open before choosing $item" NoOtherWindow
+    OpenMenuFor "$1"
+    PickItem
+}
+
+# OpenMenuFor ITEM: opens "Игра" with a click on the menu bar, and goes on to "Помощь" with Right
+# if the item is there. A menu opened by a click has no current item yet, so the first Down
+# reaches its first item; one reached with Right starts on its first item.
+Popup= PickedItem= Downs=
+OpenMenuFor()
+{
+    PickedItem=$1 Downs=${PlaceOf[$1]}
+    WaitUntil 5000 "no menu or box to be open before choosing $PickedItem" NoOtherWindow
     xdotool mousemove $((OriginX + 15 * Scale)) $((OriginY - MenuBarHeight / 2)) click 1
     WaitUntil 5000 "the menu \"Игра\" to open" OtherWindowOpen
-    popup=$(OtherWindows | head -n 1)
-    local downs=${PlaceOf[$item]}
-    if [[ ${MenuOf[$item]} == Help ]]; then
+    Popup=$(OtherWindows | head -n 1)
+    if [[ ${MenuOf[$PickedItem]} == Help ]]; then
         xdotool key Right
-        WaitUntil 5000 "the menu \"Помощь\" to open" NewWindowOpen "$popup"
-        popup=$(OtherWindows | grep -vx "$popup" | head -n 1)
-        downs=$((downs - 1))
+        WaitUntil 5000 "the menu \"Помощь\" to open" NewWindowOpen "$Popup"
+        Popup=$(OtherWindows | grep -vx "$Popup" | head -n 1)
+        Downs=$((Downs - 1))
     fi
-    for ((i = 0; i < downs; i++)); do keys+=(Down); done
+}
+
+# PickItem: chooses the item that OpenMenuFor opened the menu for, with Down and Return.
+PickItem()
+{
+    local keys=() i
+    for ((i = 0; i < Downs; i++)); do keys+=(Down); done
     xdotool key --delay 20 "${keys[@]}" Return
     # The item's box, if it shows one, may already be open by then.
-    WaitUntil 5000 "the menu to close after choosing $item" WindowClosed "$popup"
+    WaitUntil 5000 "the menu to close after choosing $PickedItem" WindowClosed "$Popup"
 }
 NewWindowOpen() { OtherWindows | grep -vqx "$1"; }
 WindowClosed() { ! OtherWindows | grep -qx "$1"; }

@@ -39,7 +39,8 @@ ExpectColours()
 # ExpectSameBytes A B
 ExpectSameBytes()
 {
-    cmp -s "$1" "$2" || Fail "$(basename "$2") differs from $(basename "$1"): $(cat "$2")"
+    cmp -s "$1" "$2" ||
+        Fail "$(basename "$2") differs from $(basename "$1") ($(cmp "$1" "$2" 2>&1 | head -n 1)): $(cat "$2")"
 }
 
 # StartWith BOARD_FUNCTION: the game started and the board loaded through the menu.
@@ -163,7 +164,7 @@ moveCompletingRunRemovesItAndScores()
 unreachableTargetChangesNothing()
 {
     StartWith PocketBoard
-    SendBall 0 0 6 6
+    SendBall 0 0 5 5
     ClickCell 1 0
     # Had either release started a move, the first step would show within 50 ms.
     RenderBoard "$WorkDir/prepared.txt" "$WorkDir/unchanged.png"

@@ -1,14 +1,14 @@
 # Scenarios of input that comes while a turn is under way, given with real X input.
 #
 # Sourced by run-scenario.sh; each function is one CTest test of the same name. A running turn
-# drops clicks and releases on the board, and holds menu commands and the close request back
-# until it has ended. Each scenario starts the two-second walk of the serpentine board and gives
-# its input in the middle of it.
+# lets the window handle events at its pauses: the menu opens, but clicks and releases on the
+# board are dropped, and the commands chosen are held back until the turn has ended. Each
+# scenario starts the two-second walk of the serpentine board and gives its input meanwhile.
 
 # The pauses of a turn after the walk: 100 ms before the scan for runs, 150 ms after it.
 readonly SettleMilliseconds=250
-# When the walk was asked for, and the earliest time at which the turn can end: each of the
-# walk's steps comes after a sleep of 50 ms, and a sleep never ends early.
+# When the walk was asked for, and the earliest time at which the turn can end: each step of the
+# walk comes after a sleep of 50 ms, and a sleep never ends early.
 Released= TurnEndsNoSooner=
 
 # StartSerpentineWalk: the serpentine board loaded and its walk under way, the ball seen off its
@@ -26,12 +26,26 @@ StartSerpentineWalk()
 # cells away from the top-left corner, where the menu's popup may not yet be painted over.
 OldGameInView() { CellShows "$1" 7 5 4 && CellShows "$1" 8 7 3 && CellShows "$1" 4 8 1; }
 
+# WalkUnderWay SHOT: the old game is in view and the ball has not reached (0,8) yet.
+WalkUnderWay() { OldGameInView "$1" && ! CellShows "$1" 0 8 1; }
+
+# ChooseDuringWalk ITEM: the menu opens while the walk goes on (the turn's pauses handle the
+# click at once, and do not leave it waiting for the end of the turn); then the item is chosen.
+ChooseDuringWalk()
+{
+    OpenMenuFor "$1"
+    Shoot "$WorkDir/menu-open.png"
+    WalkUnderWay "$WorkDir/menu-open.png" ||
+        Fail "the menu opened only after the walk (picture kept: $WorkDir/menu-open.png)"
+    PickItem
+}
+
 newGameDuringWalkWaitsForTheWalkToEnd()
 {
     StartSerpentineWalk
-    ChooseItem NewGame
+    ChooseDuringWalk NewGame
     Shoot "$WorkDir/chosen.png"
-    # While the walk goes on (the ball not yet at (0,8)), the old game must still be there.
+    # While the ball has not reached (0,8), the old game must still be there.
     if ! CellShows "$WorkDir/chosen.png" 0 8 1; then
         OldGameInView "$WorkDir/chosen.png" ||
             Fail "New game ran in the middle of the walk (picture kept: $WorkDir/chosen.png)"
@@ -47,10 +61,29 @@ newGameDuringWalkWaitsForTheWalkToEnd()
     ExpectScreenShowsBoard "$saved"
 }
 
+# A save chosen during the walk is written once the turn is over, with no further input: the
+# file holds the finished move, never a half-done one.
+saveDuringWalkWritesTheFinishedTurn()
+{
+    StartSerpentineWalk
+    rm -f "$GameDir/Save.txt"
+    ChooseDuringWalk Save
+    WaitUntil 8000 "the held-back save to be confirmed" OtherWindowOpen
+    (($(Now) >= TurnEndsNoSooner)) || Fail "the save ran before the walk could have ended"
+    AnswerBox message
+    local saved=$WorkDir/after.txt
+    cp "$GameDir/Save.txt" "$saved"
+    ExpectCell "$saved" 0 0 0
+    ExpectCell "$saved" 0 8 1
+    ExpectBallCount "$saved" $((SerpentineBalls + 3))
+    ExpectCounters "$saved" 17 3
+    ExpectScreenShowsBoard "$saved"
+}
+
 exitDuringWalkEndsTheProgramAfterTheWalk()
 {
     StartSerpentineWalk
-    ChooseItem Exit
+    ChooseDuringWalk Exit
     local chosen=$(Now)
     Shoot "$WorkDir/chosen.png"
     WaitUntil 2000 "the walk to go on after Exit" ScreenMovedOn "$WorkDir/chosen.png"
@@ -67,11 +100,11 @@ exitDuringWalkEndsTheProgramAfterTheWalk()
         Fail "the program left files behind: $(ls -A "$GameDir" | tr '\n' ' ')"
 }
 
-# ScreenMovedOn SHOT: the game still runs and its board area shows something else than in SHOT.
+# ScreenMovedOn SHOT: the board area shows something else than in SHOT, and the game still runs.
 ScreenMovedOn()
 {
-    GameRunning || Fail "the program ended before the walk did"
     Shoot "$WorkDir/screen.png"
+    GameRunning || Fail "the program ended before the walk went on"
     [[ $(Differs "$1" "$WorkDir/screen.png") != 0 ]]
 }
 

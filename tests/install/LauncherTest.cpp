@@ -10,7 +10,7 @@
 namespace {
 
 // How long a start may take before the test gives up on it. Only a broken start comes near it.
-constexpr auto StartLimit = std::chrono::seconds(60);
+constexpr auto StartLimit = std::chrono::seconds(30);
 
 class Launcher : public InstalledGame
 {
@@ -98,6 +98,11 @@ struct TFolderCase
     const char* Folder; // where the player's folder must appear, relative to the test's folder
 };
 
+void PrintTo(const TFolderCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class LauncherFolder : public Launcher, public ::testing::WithParamInterface<TFolderCase>
 {
 };
@@ -170,7 +175,7 @@ TEST_F(Launcher, refusesToStartWithoutAHomeAndSaysWhy)
     TEnvironmentChanges Environment = Player(std::nullopt);
     Environment["HOME"] = std::nullopt;
     const pid_t Pid = StartGame(Environment);
-    const std::optional<int> Exit = WaitForExit(Pid, 60);
+    const std::optional<int> Exit = WaitForExit(Pid, 30);
     if (!Exit && StillRunning(Pid))
         Kill(Pid);
     ASSERT_TRUE(Exit.has_value()) << "the launcher went on without a home";

@@ -200,6 +200,11 @@ struct TVisionCase
     double MinimumDistance;
 };
 
+void PrintTo(const TVisionCase& Case, std::ostream* Out)
+{
+    *Out << VisionName(Case.Vision);
+}
+
 class BallColours : public ::testing::TestWithParam<TVisionCase>
 {
   protected:

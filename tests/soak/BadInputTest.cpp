@@ -59,7 +59,7 @@ std::string BitmapHeader(std::int32_t Width, std::int32_t Height, size_t Pixels)
 
 class BadInputTest : public GameFixture
 {
-protected:
+  protected:
     // A game in progress that a failed load must leave as it was.
     void SetUp() override
     {
@@ -86,7 +86,8 @@ protected:
     ::testing::AssertionResult OneReportNaming(const fs::path& File)
     {
         if (Messages.size() != 1 || Messages[0].Kind != TestHooks::TMessageKind::Error)
-            return ::testing::AssertionFailure() << Messages.size() << " messages, not one error report";
+            return ::testing::AssertionFailure()
+                   << Messages.size() << " messages, not one error report";
         if (Messages[0].Text.find(ExpandFileName(File.string())) == std::string::npos)
             return ::testing::AssertionFailure()
                    << "the report \"" << Messages[0].Text << "\" does not name " << File;
@@ -131,34 +132,37 @@ TEST_P(BadSaveFileTest, loadReportsTheFileAndKeepsTheGame)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSaveFileTest,
-    ::testing::Values(
-        TBadSave{"folder", [](const fs::path& File) { fs::create_directory(File); }},
-        // One number of five million digits.
-        TBadSave{"severalMegabytesOfDigits",
-                 [](const fs::path& File) { WriteBytes(File, std::string(5u << 20, '7')); }},
-        TBadSave{"severalMegabytesOfText",
-                 [](const fs::path& File) {
-                     std::string Text;
-                     while (Text.size() < (4u << 20))
-                         Text += "Ровелла 0 1 2 ";
-                     WriteBytes(File, Text);
-                 }},
-        TBadSave{"everyByteValue",
-                 [](const fs::path& File) {
-                     std::string Bytes;
-                     for (int Round = 0; Round < 256; ++Round)
-                         for (int Byte = 0; Byte < 256; ++Byte)
-                             Bytes += static_cast<char>((Byte + Round) & 0xFF);
-                     WriteBytes(File, Bytes);
-                 }},
-        TBadSave{"aBitmap",
-                 [](const fs::path& File) { fs::copy_file(File.parent_path() / "Bitmaps" / "1.bmp", File); }},
-        TBadSave{"ballOfNoColour",
-                 [](const fs::path& File) {
-                     TMap Cells{};
-                     Cells[3][3] = 12;
-                     WriteBytes(File, SaveText(Cells, 0, 0));
-                 }}),
+    ::testing::Values(TBadSave{"folder", [](const fs::path& File) { fs::create_directory(File); }},
+                      // One number of five million digits.
+                      TBadSave{"severalMegabytesOfDigits",
+                               [](const fs::path& File) {
+                                   WriteBytes(File, std::string(5u << 20, '7'));
+                               }},
+                      TBadSave{"severalMegabytesOfText",
+                               [](const fs::path& File) {
+                                   std::string Text;
+                                   while (Text.size() < (4u << 20))
+                                       Text += "Ровелла 0 1 2 ";
+                                   WriteBytes(File, Text);
+                               }},
+                      TBadSave{"everyByteValue",
+                               [](const fs::path& File) {
+                                   std::string Bytes;
+                                   for (int Round = 0; Round < 256; ++Round)
+                                       for (int Byte = 0; Byte < 256; ++Byte)
+                                           Bytes += static_cast<char>((Byte + Round) & 0xFF);
+                                   WriteBytes(File, Bytes);
+                               }},
+                      TBadSave{"aBitmap",
+                               [](const fs::path& File) {
+                                   fs::copy_file(File.parent_path() / "Bitmaps" / "1.bmp", File);
+                               }},
+                      TBadSave{"ballOfNoColour",
+                               [](const fs::path& File) {
+                                   TMap Cells{};
+                                   Cells[3][3] = 12;
+                                   WriteBytes(File, SaveText(Cells, 0, 0));
+                               }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(BadInputTest, saveOntoAFolderReportsItAndLeavesTheFolder)

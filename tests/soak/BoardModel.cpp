@@ -8,7 +8,10 @@ namespace {
 constexpr int Directions[4][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
 constexpr int Neighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-bool OnBoard(int Col, int Row) { return Col >= 0 && Col < BoardSize && Row >= 0 && Row < BoardSize; }
+bool OnBoard(int Col, int Row)
+{
+    return Col >= 0 && Col < BoardSize && Row >= 0 && Row < BoardSize;
+}
 
 int RunLength(const TMap& Cells, int Col, int Row, int ColStep, int RowStep)
 {

@@ -22,7 +22,10 @@ struct TState
     int Lines = 0;
 };
 
-TState Now() { return {Board, Points, DestroyedLines}; }
+TState Now()
+{
+    return {Board, Points, DestroyedLines};
+}
 
 struct TMove
 {
@@ -51,7 +54,7 @@ bool PlaceFromDraws(TMap& Cells, const std::vector<int>& Draws, int Count)
 
 class SoakTest : public GameFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -88,8 +91,8 @@ protected:
             if (Targets.empty())
                 continue;
             if (!Plain) {
-                const auto& Pick = Targets[std::uniform_int_distribution<size_t>(
-                    0, Targets.size() - 1)(FPlayer)];
+                const auto& Pick =
+                    Targets[std::uniform_int_distribution<size_t>(0, Targets.size() - 1)(FPlayer)];
                 Plain = TMove{Ball, Pick.Cell, Pick.Steps};
                 if (!SeekRun)
                     return Plain;
@@ -111,7 +114,8 @@ protected:
         static constexpr TMouseButton Buttons[] = {TMouseButton::mbLeft, TMouseButton::mbRight,
                                                    TMouseButton::mbMiddle};
         const TMouseButton Button = Buttons[std::uniform_int_distribution<int>(0, 2)(FPlayer)];
-        const int X = Move.To.Col * CellSize + CellSize / 2, Y = Move.To.Row * CellSize + CellSize / 2;
+        const int X = Move.To.Col * CellSize + CellSize / 2,
+                  Y = Move.To.Row * CellSize + CellSize / 2;
         PressAndRelease(X, Y, Button, X, Y);
     }
 
@@ -122,7 +126,8 @@ protected:
         if (Steps != Move.Steps)
             return ::testing::AssertionFailure() << Steps << " steps for a route of " << Move.Steps;
         if (!AfterWalk || !AfterScan)
-            return ::testing::AssertionFailure() << "the turn did not pause after the walk and the scan";
+            return ::testing::AssertionFailure()
+                   << "the turn did not pause after the walk and the scan";
         TMap Expected = Before.Cells;
         Expected[Move.To.Col][Move.To.Row] = Expected[Move.From.Col][Move.From.Row];
         Expected[Move.From.Col][Move.From.Row] = 0;
@@ -163,7 +168,8 @@ protected:
             return ::testing::AssertionFailure() << "new balls after a move that removed a run";
         }
         if (Board != Expected || Points != PointsAfter || DestroyedLines != LinesAfter)
-            return ::testing::AssertionFailure() << "the board or the counters differ after the turn";
+            return ::testing::AssertionFailure()
+                   << "the board or the counters differ after the turn";
         return ::testing::AssertionSuccess();
     }
 

@@ -24,11 +24,14 @@ struct TState
     int Lines = 0;
 };
 
-TState Now() { return {Board, Points, DestroyedLines}; }
+TState Now()
+{
+    return {Board, Points, DestroyedLines};
+}
 
 class StormTest : public GameFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -69,7 +72,8 @@ protected:
                     Balls.push_back({Col, Row});
         if (Balls.empty())
             return;
-        const TCell Ball = Balls[static_cast<size_t>(Uniform(0, static_cast<int>(Balls.size()) - 1))];
+        const TCell Ball =
+            Balls[static_cast<size_t>(Uniform(0, static_cast<int>(Balls.size()) - 1))];
         ClickCell(Ball.Col, Ball.Row);
     }
 
@@ -92,7 +96,8 @@ protected:
         const auto& Pool = IntoRuns.empty() ? Moves : IntoRuns;
         if (Pool.empty())
             return;
-        const auto& [From, To] = Pool[static_cast<size_t>(Uniform(0, static_cast<int>(Pool.size()) - 1))];
+        const auto& [From, To] =
+            Pool[static_cast<size_t>(Uniform(0, static_cast<int>(Pool.size()) - 1))];
         ClickCell(From.Col, From.Row);
         const int X = To.Col * CellSize + Uniform(0, CellSize - 1);
         const int Y = To.Row * CellSize + Uniform(0, CellSize - 1);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the window right after start, under Xvfb: at scale 1 and at
+# QT_SCALE_FACTOR=2. take-screenshots.sh BUILT_ROVELLA [FOLDER, by default docs/ of the tree]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+ROVELLA=$(realpath "${1:?usage: take-screenshots.sh BUILT_ROVELLA [FOLDER]}")
+ROVELLA_SOURCE_DIR=$(cd "$here/../.." && pwd)
+source "$here/harness.sh"
+source "$here/screen.sh"
+folder=$(realpath "${2:-$ROVELLA_SOURCE_DIR/docs}")
+NeedTools
+
+WorkDir=$(mktemp -d "${TMPDIR:-/tmp}/rovella-screenshots.XXXXXX")
+trap CleanUp EXIT
+StartXServer
+
+# TakeAt SCALE FILE
+TakeAt()
+{
+    Scale=$1
+    StartGame
+    WaitUntil 3000 "the first balls to be drawn" ScreenHasBalls 3
+    ShootWindow "$2"
+    kill "$GamePid"
+    WaitUntil 5000 "the game to end" GameEnded
+    wait "$GamePid" || true
+    rm -rf "$GameDir" "$WorkDir/bare.png"
+}
+
+TakeAt 1 "$folder/screenshot.png"
+TakeAt 2 "$folder/screenshot-2x.png"
+echo "written: $folder/screenshot.png, $folder/screenshot-2x.png"
