@@ -2,7 +2,7 @@
 // client area of 270 x 290 below a menu bar with the game's menus, a status bar of two panels),
 // which ends once that window has painted its first frame. The game is measured against it.
 //
-// Built a second time with the game's design pictures as bench_floor_parts, where options add one
+// Built a second time with the game's design pictures as bench_floor_pieces, where options add one
 // piece of the game's start-up each, so that the cost of each piece shows on its own:
 //   --font    the game's font, "MS Sans Serif" at 11 pixels, looked up with a sans serif fallback
 //   --board   the board picture, read from the program's resources and shown

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int DefaultRuns = 15;
-constexpr auto RunTimeout = std::chrono::seconds(30);
+constexpr unsigned RunTimeoutSeconds = 30;
 constexpr auto IdleSpan = std::chrono::seconds(10);
 
 long long MonotonicNanoseconds()
@@ -100,22 +100,27 @@ pid_t Start(const TProgram& Program, const fs::path& Folder, const fs::path& Sta
     _exit(127);
 }
 
-// Waits for the child to end; on a timeout it is killed and the run fails.
-bool Finish(pid_t Child, rusage& Usage, std::chrono::steady_clock::duration Timeout)
+void OnAlarm(int) {}
+
+// Waits for the child to end, asleep, so that the wait costs the child no processor time; on a
+// timeout it is killed and the run fails.
+bool Finish(pid_t Child, rusage& Usage)
 {
-    const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+    struct sigaction Action
+    {
+    };
+    Action.sa_handler = OnAlarm; // without SA_RESTART, so that the alarm ends the wait
+    sigaction(SIGALRM, &Action, nullptr);
+    alarm(RunTimeoutSeconds);
     int Status = 0;
-    for (;;) {
-        const pid_t Done = wait4(Child, &Status, WNOHANG, &Usage);
-        if (Done == Child)
-            return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
-        if (std::chrono::steady_clock::now() > Deadline) {
-            kill(Child, SIGKILL);
-            wait4(Child, &Status, 0, &Usage);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const pid_t Done = wait4(Child, &Status, 0, &Usage);
+    alarm(0);
+    if (Done != Child) {
+        kill(Child, SIGKILL);
+        wait4(Child, &Status, 0, &Usage);
+        return false;
     }
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 std::optional<TRun> RunOnce(const TProgram& Program, const fs::path& Folder)
@@ -127,7 +132,7 @@ std::optional<TRun> RunOnce(const TProgram& Program, const fs::path& Folder)
     if (Child < 0)
         return std::nullopt;
     rusage Usage{};
-    const bool Ended = Finish(Child, Usage, RunTimeout);
+    const bool Ended = Finish(Child, Usage);
     const auto Painted = ReadStamp(Stamp);
     if (!Ended || !Painted)
         return std::nullopt;
@@ -224,7 +229,8 @@ void MeasureIdle(const TProgram& Game, const fs::path& Folder)
     const fs::path Stamp = Folder / "painted";
     fs::remove(Stamp);
     const pid_t Child = Start(Game, Folder, Stamp, false, Folder / "programs.log");
-    const auto Deadline = std::chrono::steady_clock::now() + RunTimeout;
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(RunTimeoutSeconds);
     while (!ReadStamp(Stamp) && std::chrono::steady_clock::now() < Deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (!ReadStamp(Stamp)) {
@@ -291,17 +297,17 @@ int main(int argc, char** argv)
     const TProgram Floor{"floor", ROVELLA_FLOOR, {}, ""};
     // The pieces are set against the same program without options, which carries the same
     // resources: its difference from the floor is that of the resources compiled in.
-    const std::vector<TProgram> Parts{
-        {"floor with the game's resources", ROVELLA_FLOOR_PARTS, {}, ""},
-        {"the game's font looked up", ROVELLA_FLOOR_PARTS, {"--font"}, "font"},
-        {"the board picture read", ROVELLA_FLOOR_PARTS, {"--board"}, "board"},
-        {"3 ball pictures read", ROVELLA_FLOOR_PARTS, {"--balls"}, "balls"},
-        {"the window icon read", ROVELLA_FLOOR_PARTS, {"--icon"}, "icon"},
-        {"all four", ROVELLA_FLOOR_PARTS, {"--font", "--board", "--balls", "--icon"}, ""},
+    const std::vector<TProgram> Extras{
+        {"floor with the game's resources", ROVELLA_FLOOR_PIECES, {}, ""},
+        {"the game's font looked up", ROVELLA_FLOOR_PIECES, {"--font"}, "font"},
+        {"the board picture read", ROVELLA_FLOOR_PIECES, {"--board"}, "board"},
+        {"3 ball pictures read", ROVELLA_FLOOR_PIECES, {"--balls"}, "balls"},
+        {"the window icon read", ROVELLA_FLOOR_PIECES, {"--icon"}, "icon"},
+        {"all four", ROVELLA_FLOOR_PIECES, {"--font", "--board", "--balls", "--icon"}, ""},
     };
     std::vector<const TProgram*> Order{&Game, &Floor};
-    for (const TProgram& Part : Parts)
-        Order.push_back(&Part);
+    for (const TProgram& Extra : Extras)
+        Order.push_back(&Extra);
 
     // One run of each first, unmeasured: it brings the programs and libraries into the page cache.
     for (const TProgram* Program : Order)

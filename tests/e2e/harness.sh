@@ -9,12 +9,14 @@
 Scale=${Scale:-1}
 readonly CellSize=30 BoardCells=9 ClientWidth=270 ClientHeight=290
 
-WorkDir= GameDir= Display= XvfbPid= GamePid= MainWindow=
-OriginX= OriginY= MenuBarHeight=
+WorkDir='' GameDir='' Display='' XvfbPid='' GamePid='' MainWindow=''
+OriginX='' OriginY='' MenuBarHeight=''
 
 Fail()
 {
     echo "FAIL: $*" >&2
+    # Most waits that give up after a crash would not say so themselves.
+    [[ -n $GamePid ]] && ! GameRunning && echo "(the game is not running any more)" >&2
     exit 1
 }
 
@@ -51,6 +53,8 @@ CleanUp()
 {
     local status=$?
     trap - EXIT
+    # Every step of the clean-up runs, whatever fails before it.
+    set +e
     local pid
     for pid in $GamePid $XvfbPid; do
         Alive "$pid" && kill "$pid" 2>/dev/null
@@ -99,9 +103,13 @@ StartGame()
     mkdir -p "$GameDir"
     cp -r "$ROVELLA_SOURCE_DIR/Bitmaps" "$GameDir/"
     [[ -n ${1:-} ]] && cp "$1" "$GameDir/Save.txt"
+    # The test runner may run everything else offscreen, and a desktop may set its own scaling or
+    # style: none of that reaches the game.
+    local unset=(QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+        QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI QT_STYLE_OVERRIDE)
     (
         cd "$GameDir" &&
-            exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_SCALE_FACTOR="$Scale" \
+            exec env "${unset[@]/#/--unset=}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$Scale" \
                 XDG_RUNTIME_DIR="$WorkDir" "$ROVELLA"
     ) >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
@@ -165,7 +173,7 @@ ChooseItem()
 # OpenMenuFor ITEM: opens "Игра" with a click on the menu bar, and goes on to "Помощь" with Right
 # if the item is there. A menu opened by a click has no current item yet, so the first Down
 # reaches its first item; one reached with Right starts on its first item.
-Popup= PickedItem= Downs=
+Popup='' PickedItem='' Downs=''
 OpenMenuFor()
 {
     PickedItem=$1 Downs=${PlaceOf[$1]}
@@ -196,7 +204,7 @@ WindowClosed() { ! OtherWindows | grep -qx "$1"; }
 # WaitForBox message|error: waits for a message box and checks its kind by its icon: an error
 # box has the red error icon, a message has none. BoxX, BoxY, BoxWidth, BoxHeight give its place
 # on the screen.
-BoxX= BoxY= BoxWidth= BoxHeight=
+BoxX='' BoxY='' BoxWidth='' BoxHeight=''
 WaitForBox()
 {
     local kind=$1 box X Y WIDTH HEIGHT SCREEN WINDOW
@@ -204,7 +212,8 @@ WaitForBox()
     box=$(OtherWindows | head -n 1)
     eval "$(xdotool getwindowgeometry --shell "$box")"
     BoxX=$X BoxY=$Y BoxWidth=$WIDTH BoxHeight=$HEIGHT
-    local shot=$WorkDir/box-$(Now).png
+    local shot
+    shot=$WorkDir/box-$(Now).png
     WaitUntil 3000 "the $kind box to be drawn" BoxDrawn "$shot"
     local red
     red=$(/usr/bin/convert "$shot" -fx 'r > 0.7 && g < 0.35 && b < 0.35' \

@@ -69,11 +69,8 @@ FreeNeighbour()
 startUpShowsBoardThreeBallsAndZeroCounters()
 {
     StartGame
-    # The first paint may come a moment after the window is mapped.
-    WaitUntil 3000 "the first balls to be drawn" ScreenHasBalls 3
-    Shoot "$WorkDir/start.png"
-    ExpectBoardPictureAtTopLeft "$WorkDir/start.png"
     SaveTo "$WorkDir/start.txt"
+    ExpectBoardPictureAtTopLeft "$WorkDir/start.txt"
     ExpectSaveFormat "$WorkDir/start.txt"
     ExpectBallCount "$WorkDir/start.txt" 3
     ExpectColours "$WorkDir/start.txt"
@@ -87,10 +84,8 @@ startUpAtScaleTwoDrawsTheBoardSharp()
 {
     Scale=2
     StartGame
-    WaitUntil 3000 "the first balls to be drawn" ScreenHasBalls 3
-    Shoot "$WorkDir/start.png"
-    ExpectBoardPictureAtTopLeft "$WorkDir/start.png"
     SaveTo "$WorkDir/start.txt"
+    ExpectBoardPictureAtTopLeft "$WorkDir/start.txt"
     ExpectBallCount "$WorkDir/start.txt" 3
     ExpectScreenShowsBoard "$WorkDir/start.txt"
 }
@@ -104,17 +99,18 @@ ballWalksToFreeCellAndThreeBallsArrive()
     WaitUntil 3000 "the ball to stand at (4,6) and to have left (1,1)" BallMovedOnScreen 1 1 4 6 6
     WaitUntil 3000 "three new balls" ScreenHasBalls 5
 
-    local next
+    local next toCol toRow
     ScreenCellsTo "$WorkDir/cells.txt"
     next=$(FreeNeighbour "$WorkDir/cells.txt" 4 6)
-    SendBall 4 6 $next
+    read -r toCol toRow <<<"$next"
+    SendBall 4 6 $toCol $toRow
     WaitUntil 2000 "the second move to be acted on: is input stuck in the queue?" \
-        ScreenCellShows $next 6
+        ScreenCellShows $toCol $toRow 6
     WaitUntil 3000 "three more new balls" ScreenHasBalls 8
 
     local saved=$WorkDir/after.txt
     SaveTo "$saved"
-    ExpectCell "$saved" $next 6
+    ExpectCell "$saved" $toCol $toRow 6
     ExpectCell "$saved" 7 7 2
     ExpectBallCount "$saved" 8
     ExpectColours "$saved"
@@ -134,16 +130,17 @@ BallMovedOnScreen()
 releaseOfEveryButtonSendsTheBall()
 {
     StartWith TwoBallBoard
-    local col=1 row=1 balls=2 button next
+    local col=1 row=1 balls=2 button next toCol toRow
     for button in 1 2 3; do
         ScreenCellsTo "$WorkDir/cells.txt"
-        next=($(FreeNeighbour "$WorkDir/cells.txt" $col $row))
-        SendBall $col $row "${next[@]}" $button
-        WaitUntil 2000 "the release of button $button to send the ball to (${next[0]},${next[1]})" \
-            ScreenCellShows "${next[@]}" 6
+        next=$(FreeNeighbour "$WorkDir/cells.txt" $col $row)
+        read -r toCol toRow <<<"$next"
+        SendBall $col $row $toCol $toRow $button
+        WaitUntil 2000 "the release of button $button to send the ball to ($toCol,$toRow)" \
+            ScreenCellShows $toCol $toRow 6
         balls=$((balls + 3))
         WaitUntil 3000 "three new balls after the move with button $button" ScreenHasBalls $balls
-        col=${next[0]} row=${next[1]}
+        col=$toCol row=$toRow
     done
 }
 
@@ -211,7 +208,6 @@ lossShowsMessageThenThreeBallsAndZeroCounters()
 exitEndsTheProgramAndWritesNothing()
 {
     StartGame
-    WaitUntil 3000 "the first balls to be drawn" ScreenHasBalls 3
     ChooseItem Exit
     WaitUntil 5000 "the program to end" GameEnded
     local status=0

@@ -6,10 +6,15 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
+# shellcheck source=tests/e2e/screen.sh
 source "$here/screen.sh"
+# shellcheck source=tests/e2e/boards.sh
 source "$here/boards.sh"
+# shellcheck source=tests/e2e/play-scenarios.sh
 source "$here/play-scenarios.sh"
+# shellcheck source=tests/e2e/turn-scenarios.sh
 source "$here/turn-scenarios.sh"
 
 Scenario=${1:?usage: run-scenario.sh SCENARIO}

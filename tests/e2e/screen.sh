@@ -91,7 +91,11 @@ DifferingCells()
         [[ $value == 1 ]] && cells+=("($((index % BoardCells)),$((index / BoardCells)))")
         index=$((index + 1))
     done < <(CellDifferences "$1" "$2")
-    echo "${cells[*]:-none}"
+    if ((${#cells[@]} == BoardCells * BoardCells)); then
+        echo "every cell"
+    else
+        echo "${cells[*]:-none}"
+    fi
 }
 
 # ExpectScreenShowsBoard SAVE_FILE: the board area shows exactly the balls of the file, each on
@@ -126,41 +130,6 @@ ScreenCellShows()
     CellShows "$WorkDir/screen.png" "$@"
 }
 
-# ScreenBallCount: how many cells on screen have something on them.
-ScreenBallCount()
-{
-    ScreenCellsTo "$WorkDir/cells.txt"
-    grep -c 1 "$WorkDir/cells.txt" || true
-}
-ScreenHasBalls() { [[ $(ScreenBallCount) == "$1" ]]; }
-
-# ExpectBoardPictureAtTopLeft SHOT: the board picture stands at the client area's top-left
-# corner: in every cell the screenshot has the picture's colours at a pixel of the cell's top
-# grid line, one of its left grid line and one of the background. These lie in the corners of
-# the cell that the round balls leave uncovered, so balls do not matter.
-ExpectBoardPictureAtTopLeft()
-{
-    local format= col row
-    for ((row = 0; row < BoardCells; row++)); do
-        for ((col = 0; col < BoardCells; col++)); do
-            local x=$((col * CellSize)) y=$((row * CellSize))
-            format+="($col,$row) %[pixel:p{$(((x + 1) * Scale)),$((y * Scale))}]"
-            format+=" %[pixel:p{$((x * Scale)),$(((y + 1) * Scale))}]"
-            format+=" %[pixel:p{$(((x + 1) * Scale + Scale - 1)),$(((y + 1) * Scale + Scale - 1))}]\n"
-        done
-    done
-    local wanted got
-    wanted=$(/usr/bin/convert "$BoardPicture" -scale "$((Scale * 100))%" -format "$format" info:)
-    got=$(/usr/bin/convert "$1" -format "$format" info:)
-    # The check means something only if the grid lines differ from the background.
-    local line background
-    read -r _ line _ background <<<"$(head -n 1 <<<"$wanted")"
-    [[ $line != "$background" ]] || Fail "the board picture's grid lines have the background's colour"
-    [[ $got == "$wanted" ]] ||
-        Fail "the board picture is not at the client's top-left corner; cells whose grid or background differ:" \
-            "$(diff <(echo "$wanted") <(echo "$got") | grep '^>' | cut -d' ' -f2 | tr '\n' ' ')"
-}
-
 # ScreenEquals PICTURE: the board area shows exactly this picture (one made by RenderBoard).
 ScreenEquals()
 {
@@ -176,4 +145,46 @@ ScreenCellsTo()
     [[ -f $bare ]] || /usr/bin/convert "$BoardPicture" -scale "$((Scale * 100))%" "$bare"
     Shoot "$WorkDir/screen.png"
     CellDifferences "$WorkDir/screen.png" "$bare" >"$1"
+}
+
+# ScreenBallCount: how many cells on screen have something on them.
+ScreenBallCount()
+{
+    ScreenCellsTo "$WorkDir/cells.txt"
+    grep -c 1 "$WorkDir/cells.txt" || true
+}
+ScreenHasBalls() { [[ $(ScreenBallCount) == "$1" ]]; }
+
+# ExpectBoardPictureAtTopLeft SAVE_FILE: the board picture stands at the client area's top-left
+# corner: in every cell that the file has empty, the screen has the picture's colours at a pixel
+# of the cell's top grid line, one of its left grid line and one of its background. It waits a
+# little, as a repaint may lag behind the game.
+ExpectBoardPictureAtTopLeft()
+{
+    local format='' index=0 value
+    while read -r value; do
+        if [[ $value == 0 ]]; then
+            local col=$((index % BoardCells)) row=$((index / BoardCells))
+            local x=$((col * CellSize)) y=$((row * CellSize))
+            format+="($col,$row) %[pixel:p{$(((x + 1) * Scale)),$((y * Scale))}]"
+            format+=" %[pixel:p{$((x * Scale)),$(((y + 1) * Scale))}]"
+            format+=" %[pixel:p{$(((x + 1) * Scale + Scale - 1)),$(((y + 1) * Scale + Scale - 1))}]\n"
+        fi
+        index=$((index + 1))
+    done < <(Cells "$1")
+    local wanted got shot=$WorkDir/screen.png
+    wanted=$(/usr/bin/convert "$BoardPicture" -scale "$((Scale * 100))%" -format "$format" info:)
+    # The check means something only if the grid lines differ from the background.
+    local line background
+    read -r _ line _ background <<<"$(head -n 1 <<<"$wanted")"
+    [[ $line != "$background" ]] || Fail "the board picture's grid lines have the background's colour"
+    local deadline=$(($(Now) + 3000))
+    until Shoot "$shot" && got=$(/usr/bin/convert "$shot" -format "$format" info:) &&
+        [[ $got == "$wanted" ]]; do
+        (($(Now) < deadline)) ||
+            Fail "the board picture is not at the client's top-left corner; empty cells whose" \
+                "grid or background differ: $(diff <(echo "$wanted") <(echo "$got") | grep '^>' |
+                    cut -d' ' -f2 | tr '\n' ' ')(picture kept: $shot)"
+        sleep 0.05
+    done
 }

@@ -6,7 +6,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 ROVELLA=$(realpath "${1:?usage: take-screenshots.sh BUILT_ROVELLA [FOLDER]}")
 ROVELLA_SOURCE_DIR=$(cd "$here/../.." && pwd)
+# shellcheck source=tests/e2e/harness.sh
 source "$here/harness.sh"
+# shellcheck source=tests/e2e/screen.sh
 source "$here/screen.sh"
 folder=$(realpath "${2:-$ROVELLA_SOURCE_DIR/docs}")
 NeedTools

@@ -9,7 +9,7 @@
 readonly SettleMilliseconds=250
 # When the walk was asked for, and the earliest time at which the turn can end: each step of the
 # walk comes after a sleep of 50 ms, and a sleep never ends early.
-Released= TurnEndsNoSooner=
+Released='' TurnEndsNoSooner=''
 
 # StartSerpentineWalk: the serpentine board loaded and its walk under way, the ball seen off its
 # start cell.
@@ -62,7 +62,8 @@ newGameDuringWalkWaitsForTheWalkToEnd()
 }
 
 # A save chosen during the walk is written once the turn is over, with no further input: the
-# file holds the finished move, never a half-done one.
+# file holds the finished move, never a half-done one. The start cell is not looked at, as a new
+# ball may land there; a ball left behind would show in the count.
 saveDuringWalkWritesTheFinishedTurn()
 {
     StartSerpentineWalk
@@ -73,7 +74,6 @@ saveDuringWalkWritesTheFinishedTurn()
     AnswerBox message
     local saved=$WorkDir/after.txt
     cp "$GameDir/Save.txt" "$saved"
-    ExpectCell "$saved" 0 0 0
     ExpectCell "$saved" 0 8 1
     ExpectBallCount "$saved" $((SerpentineBalls + 3))
     ExpectCounters "$saved" 17 3
@@ -117,17 +117,17 @@ boardInputDuringWalkIsDropped()
     WaitUntil 8000 "the walk to end and three balls to arrive" ScreenHasBalls $((SerpentineBalls + 3))
     local saved=$WorkDir/after.txt
     SaveTo "$saved"
-    ExpectCell "$saved" 0 0 0
     ExpectCell "$saved" 0 8 1
     ExpectCell "$saved" 4 8 1
     ExpectBallCount "$saved" $((SerpentineBalls + 3))
     ExpectCounters "$saved" 17 3
     ExpectScreenShowsBoard "$saved"
 
-    local target
+    local target toCol toRow
     Cells "$saved" >"$WorkDir/cells.txt"
     target=$(FreeNeighbour "$WorkDir/cells.txt" 4 8)
-    ClickCell $target
+    read -r toCol toRow <<<"$target"
+    ClickCell $toCol $toRow
     RenderBoard "$saved" "$WorkDir/unchanged.png"
     StillAfter 1000 ScreenEquals "$WorkDir/unchanged.png" ||
         Fail "a release after the turn moved a ball that was clicked during it"

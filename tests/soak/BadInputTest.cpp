@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/SysUtils.h"
@@ -116,6 +117,11 @@ struct TBadSave
     std::function<void(const fs::path& File)> Make;
 };
 
+void PrintTo(const TBadSave& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class BadSaveFileTest : public BadInputTest, public ::testing::WithParamInterface<TBadSave>
 {
 };
@@ -197,6 +203,11 @@ struct TBadPicture
     const char* Name;
     std::function<void(const fs::path& File)> Make;
 };
+
+void PrintTo(const TBadPicture& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class BadPictureTest : public BadInputTest, public ::testing::WithParamInterface<TBadPicture>
 {
