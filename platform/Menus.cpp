@@ -29,9 +29,13 @@ void TMenuItem::SetCaption(const std::string& Value)
 {
     FCaption = Value;
     QAction& Action = FPeer->Action();
-    Action.setSeparator(Value == "-");
-    // "&" would mark an accelerator letter; the captions have none.
-    Action.setText(QString::fromStdString(Value).replace(QLatin1Char('&'), QLatin1String("&&")));
+    const bool Separator = Value == "-";
+    Action.setSeparator(Separator);
+    // A separator's text would be drawn on its line. "&" would mark an accelerator letter; the
+    // captions have none.
+    Action.setText(Separator ? QString()
+                             : QString::fromStdString(Value).replace(QLatin1Char('&'),
+                                                                     QLatin1String("&&")));
 }
 
 void TMenuItem::Add(TMenuItem* Item)
