@@ -36,7 +36,8 @@ protected:
                 Painter.drawLine(Box.bottomLeft(), Box.bottomRight());
                 Painter.drawLine(Box.topRight(), Box.bottomRight());
                 Painter.setPen(Colours.color(QPalette::WindowText));
-                Painter.drawText(Box.adjusted(TextMargin, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                Painter.drawText(Box.adjusted(TextMargin, 0, -1, 0),
+                                 Qt::AlignVCenter | Qt::AlignLeft,
                                  QString::fromStdString(FPanels.Items(I)->Text()));
             }
             Left = Right;
@@ -77,6 +78,12 @@ TStatusBar::TStatusBar(TComponent* AOwner)
 TStatusBar::~TStatusBar() = default;
 
 // The bar draws no size grip of its own in any case; the setting is kept for the design.
-void TStatusBar::SetSizeGrip(bool Value) { FSizeGrip = Value; }
+void TStatusBar::SetSizeGrip(bool Value)
+{
+    FSizeGrip = Value;
+}
 
-void TStatusBar::PanelsChanged() { Peer().update(); }
+void TStatusBar::PanelsChanged()
+{
+    Peer().update();
+}

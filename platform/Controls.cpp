@@ -14,10 +14,12 @@ unsigned long long LastSerial = 0;
 
 TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer)
     : TComponent(AOwner), FPeer(std::move(APeer)), FSerial(++LastSerial)
-{
-}
+{}
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl()
+{
+    SetParent(nullptr);
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -77,8 +79,7 @@ bool TControl::Contains(int X, int Y) const
 
 TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlPeer> APeer)
     : TControl(AOwner, std::move(APeer))
-{
-}
+{}
 
 TWinControl::~TWinControl()
 {
@@ -103,7 +104,10 @@ TControl* TWinControl::ControlAt(int X, int Y) const
     return nullptr;
 }
 
-void TWinControl::InsertControl(TControl* Control) { FControls.push_back(Control); }
+void TWinControl::InsertControl(TControl* Control)
+{
+    FControls.push_back(Control);
+}
 
 void TWinControl::RemoveControl(TControl* Control)
 {
@@ -188,7 +192,10 @@ TShiftState ToShift(const QMouseEvent& Event)
 }
 
 // Floor, not rounding: a pointer just left of the client area stays left of it.
-int Pixel(double Coordinate) { return static_cast<int>(std::floor(Coordinate)); }
+int Pixel(double Coordinate)
+{
+    return static_cast<int>(std::floor(Coordinate));
+}
 } // namespace
 
 TClientRouter::TClientRouter(TWinControl& Owner) : FOwner(Owner) {}
@@ -202,7 +209,10 @@ void TClientRouter::mousePressEvent(QMouseEvent* Event)
 }
 
 // A second press in quick succession is a press like any other: each click counts.
-void TClientRouter::mouseDoubleClickEvent(QMouseEvent* Event) { mousePressEvent(Event); }
+void TClientRouter::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+    mousePressEvent(Event);
+}
 
 void TClientRouter::mouseReleaseEvent(QMouseEvent* Event)
 {

@@ -8,10 +8,23 @@
 
 #include "Classes.h"
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+enum class TMouseButton
+{
+    mbLeft,
+    mbRight,
+    mbMiddle
+};
 
 // The keys and buttons held down when a mouse event happened.
-enum class TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle };
+enum class TShiftStateItem
+{
+    ssShift,
+    ssAlt,
+    ssCtrl,
+    ssLeft,
+    ssRight,
+    ssMiddle
+};
 
 class TShiftState
 {
@@ -34,7 +47,11 @@ private:
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
-enum class TAlign { alNone, alBottom };
+enum class TAlign
+{
+    alNone,
+    alBottom
+};
 
 class TWinControl;
 class TControlPeer; // the widget that shows a control; it lives inside the platform

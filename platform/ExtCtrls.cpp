@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
-#include "PictureData.h"
 #include "Peer.h"
+#include "PictureData.h"
 
 namespace {
 class TImagePeer : public TControlPeer

@@ -13,8 +13,8 @@
 
 #include "FormWindow.h"
 #include "Hooks.h"
-#include "Menus.h"
 #include "MenuPeer.h"
+#include "Menus.h"
 #include "Peer.h"
 #include "SysUtils.h"
 
@@ -57,20 +57,29 @@ TForm::~TForm()
         Application->FMainForm = nullptr;
 }
 
-void TForm::SetCaption(const std::string& Value) { FWindow->setWindowTitle(QString::fromStdString(Value)); }
-void TForm::SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
-void TForm::SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
+void TForm::SetCaption(const std::string& Value)
+{
+    FWindow->setWindowTitle(QString::fromStdString(Value));
+}
+void TForm::SetClientWidth(int Value)
+{
+    SetClientSize(Value, ClientHeight());
+}
+void TForm::SetClientHeight(int Value)
+{
+    SetClientSize(ClientWidth(), Value);
+}
 
 void TForm::SetBorderStyle(TBorderStyle Value)
 {
-    FWindow->Layout().setSizeConstraint(Value == TBorderStyle::bsSingle ? QLayout::SetFixedSize
-                                                                         : QLayout::SetDefaultConstraint);
+    FWindow->Layout().setSizeConstraint(
+        Value == TBorderStyle::bsSingle ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
 }
 
 void TForm::SetBorderIcons(TBorderIcons Value)
 {
-    Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags Flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (Value.biSystemMenu)
         Flags |= Qt::WindowSystemMenuHint;
     if (Value.biMinimize)
@@ -80,7 +89,10 @@ void TForm::SetBorderIcons(TBorderIcons Value)
     FWindow->setWindowFlags(Flags);
 }
 
-void TForm::SetPosition(TPosition Value) { FPosition = Value; }
+void TForm::SetPosition(TPosition Value)
+{
+    FPosition = Value;
+}
 
 void TForm::SetColor(TColor Value)
 {
@@ -124,8 +136,14 @@ void TForm::Show()
     FWindow->show();
 }
 
-void TForm::Close() { FWindow->close(); }
-bool TForm::Visible() const { return FWindow->isVisible(); }
+void TForm::Close()
+{
+    FWindow->close();
+}
+bool TForm::Visible() const
+{
+    return FWindow->isVisible();
+}
 
 bool TForm::CloseQuery()
 {
@@ -188,7 +206,10 @@ void TApplication::Run()
     FState->Qt.reset();
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::Post(std::function<void()> Call) noexcept
 {

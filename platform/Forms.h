@@ -13,8 +13,16 @@
 
 class TMainMenu;
 
-enum class TBorderStyle { bsSizeable, bsSingle };
-enum class TPosition { poDesigned, poDesktopCenter };
+enum class TBorderStyle
+{
+    bsSizeable,
+    bsSingle
+};
+enum class TPosition
+{
+    poDesigned,
+    poDesktopCenter
+};
 
 // The title-bar buttons beside the close button, which a form always has.
 struct TBorderIcons

@@ -41,7 +41,8 @@ std::string BitmapProblem(const std::string& Bytes)
     const bool Uncompressed = Compression == 0 || Compression == 3;
     if (Uncompressed && BitCount > 0) {
         const std::int64_t Stride = (static_cast<std::int64_t>(Width) * BitCount + 31) / 32 * 4;
-        if (static_cast<std::int64_t>(Offset) + Stride * Rows > static_cast<std::int64_t>(Bytes.size()))
+        if (static_cast<std::int64_t>(Offset) + Stride * Rows >
+            static_cast<std::int64_t>(Bytes.size()))
             return "файл рисунка обрезан";
     }
     return {};
@@ -81,9 +82,18 @@ void TPicture::LoadFromResourceName(const std::string& Name)
         OnChange();
 }
 
-bool TPicture::Empty() const { return FData->Image.isNull(); }
-int TPicture::Width() const { return FData->Image.width(); }
-int TPicture::Height() const { return FData->Image.height(); }
+bool TPicture::Empty() const
+{
+    return FData->Image.isNull();
+}
+int TPicture::Width() const
+{
+    return FData->Image.width();
+}
+int TPicture::Height() const
+{
+    return FData->Image.height();
+}
 
 std::uint32_t TPicture::Pixel(int X, int Y) const
 {

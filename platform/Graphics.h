@@ -7,12 +7,16 @@
 #include <string>
 
 // 0x00BBGGRR for an RGB colour; the system colours are the desktop's own.
-enum class TColor : std::uint32_t {
+enum class TColor : std::uint32_t
+{
     clBtnFace = 0xFF00000F,
     clWindowText = 0xFF000008,
 };
 
-enum class TFontCharset { DEFAULT_CHARSET };
+enum class TFontCharset
+{
+    DEFAULT_CHARSET
+};
 
 struct TFont
 {

@@ -33,9 +33,9 @@ void TMenuItem::SetCaption(const std::string& Value)
     Action.setSeparator(Separator);
     // A separator's text would be drawn on its line. "&" would mark an accelerator letter; the
     // captions have none.
-    Action.setText(Separator ? QString()
-                             : QString::fromStdString(Value).replace(QLatin1Char('&'),
-                                                                     QLatin1String("&&")));
+    Action.setText(
+        Separator ? QString()
+                  : QString::fromStdString(Value).replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
 void TMenuItem::Add(TMenuItem* Item)
@@ -55,7 +55,10 @@ void TMenuItem::Detach(TMenuItem* Item)
     FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
 }
 
-void TMenuItem::Click() { FPeer->Action().trigger(); }
+void TMenuItem::Click()
+{
+    FPeer->Action().trigger();
+}
 
 TMainMenu::TMainMenu(TComponent* AOwner)
     : TComponent(AOwner), FItems(new TMenuItem(this)), FBar(std::make_unique<TMenuPeer>())

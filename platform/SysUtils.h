@@ -11,11 +11,26 @@ public:
     explicit Exception(const std::string& Msg) : std::runtime_error(Msg) {}
     std::string Message() const { return what(); }
 };
-class EFOpenError : public Exception { using Exception::Exception; };
-class EInOutError : public Exception { using Exception::Exception; };
-class EConvertError : public Exception { using Exception::Exception; };
-class EInvalidGraphic : public Exception { using Exception::Exception; };
-class EResNotFound : public Exception { using Exception::Exception; };
+class EFOpenError : public Exception
+{
+    using Exception::Exception;
+};
+class EInOutError : public Exception
+{
+    using Exception::Exception;
+};
+class EConvertError : public Exception
+{
+    using Exception::Exception;
+};
+class EInvalidGraphic : public Exception
+{
+    using Exception::Exception;
+};
+class EResNotFound : public Exception
+{
+    using Exception::Exception;
+};
 
 // The folder separator of file names on this system.
 extern const char PathDelim;

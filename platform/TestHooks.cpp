@@ -9,10 +9,28 @@ std::function<int(int)> TheRandomSource;
 std::function<void(int)> TheSleep;
 } // namespace
 
-void TestHooks::SetMessageHandler(TMessageHandler Handler) { TheMessageHandler = std::move(Handler); }
-void TestHooks::SetRandomSource(std::function<int(int)> Draw) { TheRandomSource = std::move(Draw); }
-void TestHooks::SetSleep(std::function<void(int)> SleepFor) { TheSleep = std::move(SleepFor); }
+void TestHooks::SetMessageHandler(TMessageHandler Handler)
+{
+    TheMessageHandler = std::move(Handler);
+}
+void TestHooks::SetRandomSource(std::function<int(int)> Draw)
+{
+    TheRandomSource = std::move(Draw);
+}
+void TestHooks::SetSleep(std::function<void(int)> SleepFor)
+{
+    TheSleep = std::move(SleepFor);
+}
 
-const TestHooks::TMessageHandler& Hooks::MessageHandler() { return TheMessageHandler; }
-const std::function<int(int)>& Hooks::RandomSource() { return TheRandomSource; }
-const std::function<void(int)>& Hooks::SleepFor() { return TheSleep; }
+const TestHooks::TMessageHandler& Hooks::MessageHandler()
+{
+    return TheMessageHandler;
+}
+const std::function<int(int)>& Hooks::RandomSource()
+{
+    return TheRandomSource;
+}
+const std::function<void(int)>& Hooks::SleepFor()
+{
+    return TheSleep;
+}

@@ -7,7 +7,11 @@
 
 namespace TestHooks {
 
-enum class TMessageKind { Message, Error };
+enum class TMessageKind
+{
+    Message,
+    Error
+};
 
 // Takes the place of every modal box (messages and error reports): the box is not shown and the
 // call returns at once. Null restores the real boxes.

@@ -28,14 +28,14 @@ struct TSavedGame
 // stop, so that the caller can name the file before it.
 class ESaveFileError : public EConvertError
 {
-  public:
+public:
     ESaveFileError(const std::string& Msg, int Position, std::size_t Offset)
         : EConvertError(Msg), FPosition(Position), FOffset(Offset)
     {}
     int Position() const { return FPosition; }
     std::size_t Offset() const { return FOffset; }
 
-  private:
+private:
     int FPosition;
     std::size_t FOffset;
 };

@@ -76,11 +76,13 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
 
     // "Справка" has no handler: choosing it closes the menu and does nothing else.
     const std::pair<TMenuItem*, TCommand> Commands[] = {
-        {N3, &TForm1::N3Click}, {N4, &TForm1::N4Click},  {N5, &TForm1::N5Click},
+        {N3, &TForm1::N3Click}, {N4, &TForm1::N4Click},   {N5, &TForm1::N5Click},
         {N6, &TForm1::N6Click}, {N11, &TForm1::N11Click},
     };
     for (const auto& [Item, Command] : Commands)
-        Item->OnClick = [this, Command = Command](TObject* Sender) { MenuCommand(Command, Sender); };
+        Item->OnClick = [this, Command = Command](TObject* Sender) {
+            MenuCommand(Command, Sender);
+        };
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };

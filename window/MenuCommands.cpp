@@ -8,7 +8,10 @@ void TForm1::N3Click(TObject*)
     NewSpheres(3);
 }
 
-void TForm1::N6Click(TObject*) { Form1->Close(); }
+void TForm1::N6Click(TObject*)
+{
+    Form1->Close();
+}
 
 void TForm1::N11Click(TObject*)
 {

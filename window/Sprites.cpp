@@ -36,7 +36,10 @@ TImage* TForm1::FindSphere(int X, int Y)
     return nullptr;
 }
 
-void TForm1::RemoveSphere(TImage* Sphere) { delete Sphere; }
+void TForm1::RemoveSphere(TImage* Sphere)
+{
+    delete Sphere;
+}
 
 void TForm1::RemoveAllSpheres()
 {

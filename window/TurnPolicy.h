@@ -17,4 +17,7 @@ public:
     TTurnGuard& operator=(const TTurnGuard&) = delete;
 };
 
-inline bool TurnRunning() { return TurnDepth > 0; }
+inline bool TurnRunning()
+{
+    return TurnDepth > 0;
+}

@@ -25,11 +25,11 @@ long long MonotonicNanoseconds()
 
 class TFirstPaintWatch : public QObject
 {
-  public:
+public:
     TFirstPaintWatch(const char* FileName, bool ExitAfter) : FFileName(FileName), FExit(ExitAfter)
     {}
 
-  protected:
+protected:
     bool eventFilter(QObject* Receiver, QEvent* Event) override
     {
         if (FSeen || Event->type() != QEvent::Paint || !Receiver->isWidgetType())
@@ -55,7 +55,7 @@ class TFirstPaintWatch : public QObject
         return false;
     }
 
-  private:
+private:
     const char* FFileName;
     bool FExit;
     bool FSeen = false;

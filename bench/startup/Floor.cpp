@@ -39,11 +39,11 @@ struct TOptions
 // The client area: it draws the pictures it is given and ends the program after its first frame.
 class TClient : public QWidget
 {
-  public:
+public:
     QImage Board;
     QImage Balls[3];
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override
     {
         if (!Board.isNull() || !Balls[0].isNull()) {
@@ -59,7 +59,7 @@ class TClient : public QWidget
         }
     }
 
-  private:
+private:
     bool FPainted = false;
 };
 
@@ -82,10 +82,10 @@ template <class TPiece> void Timed(const char* Name, TPiece Piece)
 // shows them (a status bar of the toolkit's own with two labels costs more than this).
 class TStatus : public QWidget
 {
-  public:
+public:
     using QWidget::QWidget;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter Painter(this);

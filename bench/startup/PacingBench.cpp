@@ -32,12 +32,12 @@ constexpr int TargetCol = 8, TargetRow = 8; // from (0, 0): 16 steps
 // Notes every move of the walking sprite: the first widget that moves after the release is it.
 class TStepWatch : public QObject
 {
-  public:
+public:
     bool Recording = false;
     const QObject* Sprite = nullptr;
     std::vector<TClock::time_point> Steps;
 
-  protected:
+protected:
     bool eventFilter(QObject* Receiver, QEvent* Event) override
     {
         if (Recording && Event->type() == QEvent::Move && Receiver->isWidgetType()) {

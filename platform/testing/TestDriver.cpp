@@ -66,18 +66,26 @@ void TestDriver::PostPress(TForm& Form, TMouseButton Button, int X, int Y)
 void TestDriver::PostRelease(TForm& Form, TMouseButton Button, int X, int Y)
 {
     QWidget& Client = TTestAccess::Client(Form);
-    QCoreApplication::postEvent(&Client, MakeEvent(Client, QEvent::MouseButtonRelease, Button, X, Y));
+    QCoreApplication::postEvent(&Client,
+                                MakeEvent(Client, QEvent::MouseButtonRelease, Button, X, Y));
 }
 
-void TestDriver::Choose(TMenuItem& Item) { TTestAccess::Action(Item).trigger(); }
+void TestDriver::Choose(TMenuItem& Item)
+{
+    TTestAccess::Action(Item).trigger();
+}
 
 void TestDriver::PostChoose(TMenuItem& Item)
 {
     QAction* Action = &TTestAccess::Action(Item);
-    QMetaObject::invokeMethod(Action, [Action] { Action->trigger(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        Action, [Action] { Action->trigger(); }, Qt::QueuedConnection);
 }
 
-void TestDriver::RequestClose(TForm& Form) { TTestAccess::Window(Form).close(); }
+void TestDriver::RequestClose(TForm& Form)
+{
+    TTestAccess::Window(Form).close();
+}
 
 void TestDriver::ProcessEvents()
 {

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 class InstalledGame : public ::testing::Test
 {
-  protected:
+protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;

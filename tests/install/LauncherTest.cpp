@@ -14,7 +14,7 @@ constexpr auto StartLimit = std::chrono::seconds(30);
 
 class Launcher : public InstalledGame
 {
-  protected:
+protected:
     void SetUp() override
     {
         InstalledGame::SetUp();

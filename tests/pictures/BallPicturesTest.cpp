@@ -53,7 +53,7 @@ TLab LabOf(const TPixel& P)
 
 class BallPicture : public ::testing::TestWithParam<int>
 {
-  protected:
+protected:
     void SetUp() override { Ball = LoadBall(GetParam()); }
     TImageData Ball;
 };
@@ -207,7 +207,7 @@ void PrintTo(const TVisionCase& Case, std::ostream* Out)
 
 class BallColours : public ::testing::TestWithParam<TVisionCase>
 {
-  protected:
+protected:
     void SetUp() override
     {
         for (int Colour = 1; Colour <= 7; ++Colour)

@@ -24,7 +24,7 @@ TPixel Expected(int X, int Y)
 
 class BoardPicture : public ::testing::Test
 {
-  protected:
+protected:
     static void SetUpTestSuite()
     {
         Board = new TImageData(DecodeBmp24(

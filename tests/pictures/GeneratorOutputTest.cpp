@@ -32,7 +32,7 @@ const std::vector<std::string> GeneratedFiles = {
 
 class GeneratorOutput : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         std::string Template = (fs::temp_directory_path() / "rovella-pictures-XXXXXX").string();

@@ -38,7 +38,7 @@ int SolidRuns(const TImageData& Icon, int Y)
 
 class SpiderIcon : public ::testing::TestWithParam<int>
 {
-  protected:
+protected:
     void SetUp() override
     {
         Icon = LoadIconPng(GetParam());

@@ -61,8 +61,10 @@ TEST(ApplicationTest, callPostedOutsideEveryHandlerRunsFromTheEventLoop)
 TEST(ApplicationTest, errorInANestedHandlerEndsOnlyThatHandler)
 {
     std::vector<std::string> Reports;
-    TestHooks::SetMessageHandler([&](TestHooks::TMessageKind, const std::string& Caption,
-                                     const std::string& Text) { Reports.push_back(Caption + ": " + Text); });
+    TestHooks::SetMessageHandler(
+        [&](TestHooks::TMessageKind, const std::string& Caption, const std::string& Text) {
+            Reports.push_back(Caption + ": " + Text);
+        });
     bool OuterWentOn = false;
     Application->Dispatch([&] {
         Application->Dispatch([] { throw std::runtime_error("вложенная ошибка"); });

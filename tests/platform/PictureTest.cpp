@@ -66,7 +66,10 @@ protected:
 };
 
 // A red square with a key-coloured frame: magenta at the edges, the bottom-left pixel among them.
-std::uint32_t Framed(int X, int Y) { return X == 0 || Y == 3 ? 0xFF00FF : 0xFF0000; }
+std::uint32_t Framed(int X, int Y)
+{
+    return X == 0 || Y == 3 ? 0xFF00FF : 0xFF0000;
+}
 
 TEST_F(PictureTest, readsAWindowsBitmapWithItsSizeAndPixels)
 {
@@ -131,7 +134,8 @@ TEST_F(PictureTest, transparentImageLetsItsBottomLeftColourShowWhatLiesBeneath)
     Form.SetClientWidth(20);
     Form.SetClientHeight(20);
     auto* Beneath = new TImage(&Form);
-    Beneath->Picture()->LoadFromFile(Write("blue.bmp", Bitmap(20, 20, [](int, int) { return 0x0000FFu; })));
+    Beneath->Picture()->LoadFromFile(
+        Write("blue.bmp", Bitmap(20, 20, [](int, int) { return 0x0000FFu; })));
     Beneath->SetAutoSize(true);
     Beneath->SetParent(&Form);
     auto* Above = new TImage(&Form);

@@ -89,7 +89,7 @@ TEST(EmptyPos, leavesBoardAsItWas)
 // behind shows.
 class InitTest : public ::testing::TestWithParam<std::tuple<bool, bool, bool>>
 {
-  protected:
+protected:
     void SetUp() override
     {
         for (int Col = 0; Col < BoardSize; ++Col)

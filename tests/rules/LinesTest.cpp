@@ -42,7 +42,7 @@ void PrintTo(const TRunCase& Case, std::ostream* Out)
 
 class RunsTest : public GameFixture, public ::testing::WithParamInterface<TRunCase>
 {
-  protected:
+protected:
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -184,7 +184,7 @@ struct TSnapshot
 
 class RemovalTest : public GameFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         GameFixture::SetUp();

@@ -23,7 +23,7 @@ struct TCell
 // exactly which draws were taken, in which order.
 class NewSpheresTest : public GameFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         GameFixture::SetUp();

@@ -86,7 +86,7 @@ void ReferenceWay(const TMap& Marks, TMap& Route, TCell Start, TCell Cell)
 // Clears the three grids as a move does, so that each test begins on an empty board.
 class WaveTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override { TForm1::Init(true, true, true); }
 
     static void Balls(std::initializer_list<TCell> Cells)

@@ -23,7 +23,7 @@ namespace {
 // A fresh, empty current folder for each test.
 class FilesTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         std::string Template = (fs::temp_directory_path() / "rovella-files-XXXXXX").string();
@@ -59,7 +59,7 @@ class FilesTest : public ::testing::Test
 
     fs::path Folder;
 
-  private:
+private:
     fs::path FPrevious;
 };
 

@@ -11,7 +11,7 @@
 // would end the process, is ignored meanwhile. Both are restored on destruction.
 class TFullDisk
 {
-  public:
+public:
     explicit TFullDisk(rlim_t Limit)
     {
         EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &FOld), 0);
@@ -28,7 +28,7 @@ class TFullDisk
     TFullDisk(const TFullDisk&) = delete;
     TFullDisk& operator=(const TFullDisk&) = delete;
 
-  private:
+private:
     rlimit FOld{};
     void (*FOldHandler)(int) = SIG_DFL;
 };

@@ -32,7 +32,7 @@ struct TGameView
 
 class SaveLoadTest : public GameFixture
 {
-  protected:
+protected:
     // A game in progress of several colours and nonzero counters.
     void StartGame()
     {

@@ -60,7 +60,7 @@ std::string BitmapHeader(std::int32_t Width, std::int32_t Height, size_t Pixels)
 
 class BadInputTest : public GameFixture
 {
-  protected:
+protected:
     // A game in progress that a failed load must leave as it was.
     void SetUp() override
     {

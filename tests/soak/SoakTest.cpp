@@ -54,7 +54,7 @@ bool PlaceFromDraws(TMap& Cells, const std::vector<int>& Draws, int Count)
 
 class SoakTest : public GameFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         GameFixture::SetUp();

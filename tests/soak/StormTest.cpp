@@ -31,7 +31,7 @@ TState Now()
 
 class StormTest : public GameFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         GameFixture::SetUp();

@@ -101,11 +101,11 @@ int GameFixture::SpriteCount()
         auto* Sprite = static_cast<TImage*>(Component);
         const int Col = Sprite->Left() / CellSize, Row = Sprite->Top() / CellSize;
         if (Sprite->Left() % CellSize || Sprite->Top() % CellSize || !TForm1::ExitMap(Col, Row))
-            return ::testing::AssertionFailure()
-                   << "a sprite stands off the cells at " << Sprite->Left() << ", " << Sprite->Top();
+            return ::testing::AssertionFailure() << "a sprite stands off the cells at "
+                                                 << Sprite->Left() << ", " << Sprite->Top();
         if (!TestDriver::IsDrawn(*Sprite))
-            return ::testing::AssertionFailure() << "the sprite of " << Col << ", " << Row
-                                                 << " is not drawn";
+            return ::testing::AssertionFailure()
+                   << "the sprite of " << Col << ", " << Row << " is not drawn";
         ++Balls[Col][Row];
     }
     for (int Col = 0; Col < BoardSize; ++Col)

@@ -13,9 +13,9 @@ TEST_F(DesignTest, designedControlsStandInTheirDeclaredOrder)
     std::vector<std::string> Names;
     for (int I = 0; I < Form1->ComponentCount(); ++I)
         Names.push_back(Form1->Components(I)->Name());
-    const std::vector<std::string> Expected = {"Area", "MainMenu1", "N1",  "N2",  "StatusBar1",
-                                               "N3",   "N4",        "N5",  "N6",  "N8",
-                                               "N9",   "N10",       "N11", "XPManifest1"};
+    const std::vector<std::string> Expected = {
+        "Area", "MainMenu1", "N1", "N2", "StatusBar1", "N3",  "N4",
+        "N5",   "N6",        "N8", "N9", "N10",        "N11", "XPManifest1"};
     EXPECT_EQ(Names, Expected);
 }
 
@@ -53,9 +53,8 @@ TEST_F(DesignTest, menuTreeHasEveryCaptionAndSeparatorInOrder)
         return Result;
     };
     EXPECT_EQ(Captions(Form1->MainMenu1->Items()), (std::vector<std::string>{"Игра", "Помощь"}));
-    EXPECT_EQ(Captions(Form1->N1),
-              (std::vector<std::string>{"Новая игра", "-", "Сохранить игру", "Загрузить игру", "-",
-                                        "Выход"}));
+    EXPECT_EQ(Captions(Form1->N1), (std::vector<std::string>{"Новая игра", "-", "Сохранить игру",
+                                                             "Загрузить игру", "-", "Выход"}));
     EXPECT_EQ(Captions(Form1->N2), (std::vector<std::string>{"Справка", "О програме..."}));
     EXPECT_EQ(Form1->N1->Items(1), Form1->N8);
     EXPECT_EQ(Form1->N1->Items(4), Form1->N9);
@@ -90,7 +89,8 @@ TEST_F(DesignTest, boardPictureMatchesItsDesignPixelByPixel)
             const bool Lined = OnLine(X) != OnLine(Y);
             const std::uint32_t Expected = Lined ? Line : Background;
             if (Board.Pixel(X, Y) != Expected && Wrong++ < 5)
-                ADD_FAILURE() << "pixel " << X << ", " << Y << " is " << std::hex << Board.Pixel(X, Y);
+                ADD_FAILURE() << "pixel " << X << ", " << Y << " is " << std::hex
+                              << Board.Pixel(X, Y);
         }
     EXPECT_EQ(Wrong, 0);
 }

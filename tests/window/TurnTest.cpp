@@ -71,7 +71,8 @@ TEST_F(TurnTest, unreachableTargetSpendsNoTurnButUsesUpTheSelection)
     for (auto [Col, Row] : {std::pair{5, 5}, std::pair{8, 8}}) {
         ClickCell(0, 0);
         // Pressed on a free part of the board, so the release over a ball still reaches it.
-        PressAndRelease(3 * 30 + 15, 3 * 30 + 15, TMouseButton::mbLeft, Col * 30 + 15, Row * 30 + 15);
+        PressAndRelease(3 * 30 + 15, 3 * 30 + 15, TMouseButton::mbLeft, Col * 30 + 15,
+                        Row * 30 + 15);
         EXPECT_FALSE(Selected);
         SendTo(2, 2);
         EXPECT_EQ(Board[0][0], 1);
@@ -118,8 +119,8 @@ TEST_F(TurnTest, releaseBesideTheBoardTruncatesTowardZero)
         int Col, Row; // where the ball lands, or -1 when it stays
     };
     const Case Cases[] = {
-        {-1, 4 * 30 + 5, 0, 4},  {-29, 4 * 30 + 5, 0, 4}, {4 * 30 + 5, -1, 4, 0},
-        {4 * 30 + 5, -29, 4, 0}, {-30, 4 * 30 + 5, -1, -1}, {4 * 30 + 5, 270, -1, -1},
+        {-1, 4 * 30 + 5, 0, 4},    {-29, 4 * 30 + 5, 0, 4},   {4 * 30 + 5, -1, 4, 0},
+        {4 * 30 + 5, -29, 4, 0},   {-30, 4 * 30 + 5, -1, -1}, {4 * 30 + 5, 270, -1, -1},
         {270, 4 * 30 + 5, -1, -1}, {-500, -500, -1, -1},
     };
     for (const Case& C : Cases) {
