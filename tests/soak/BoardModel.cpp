@@ -27,6 +27,8 @@ int RunLength(const TMap& Cells, int Col, int Row, int ColStep, int RowStep)
 
 } // namespace
 
+TState Now() { return {Board, Points, DestroyedLines}; }
+
 TScanResult RemoveRuns(TMap& Cells)
 {
     TScanResult Result;

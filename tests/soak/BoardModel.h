@@ -14,6 +14,15 @@ struct TCell
     bool operator==(const TCell&) const = default;
 };
 
+// The game's board and counters as they stand now.
+struct TState
+{
+    TMap Cells;
+    int Points = 0;
+    int Lines = 0;
+};
+TState Now();
+
 // What one scan took off: the runs and their balls.
 struct TScanResult
 {

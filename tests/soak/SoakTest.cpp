@@ -15,18 +15,6 @@ namespace {
 
 constexpr int Turns = 3000;
 
-struct TState
-{
-    TMap Cells;
-    int Points = 0;
-    int Lines = 0;
-};
-
-TState Now()
-{
-    return {Board, Points, DestroyedLines};
-}
-
 struct TMove
 {
     TCell From;

@@ -17,18 +17,6 @@ namespace {
 
 constexpr int Events = 4000;
 
-struct TState
-{
-    TMap Cells;
-    int Points = 0;
-    int Lines = 0;
-};
-
-TState Now()
-{
-    return {Board, Points, DestroyedLines};
-}
-
 class StormTest : public GameFixture
 {
 protected:
