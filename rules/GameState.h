@@ -15,6 +15,10 @@ constexpr int BoardSize = 9;
 constexpr int CellSize = 30;
 constexpr int ColourCount = 7;
 
+// The neighbours of a cell as column and row steps, always taken in this order: left, right,
+// up, down. The order decides which of several shortest routes a ball walks.
+constexpr int Neighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
 extern TMap Board;   // 0 empty, 1 .. 7 a ball of that colour
 extern TMap WaveMap; // the wave marks of the route search
 extern TMap WayMap;  // the route numbers of the route search

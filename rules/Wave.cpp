@@ -4,8 +4,6 @@
 #include "window/Unit1.h"
 
 namespace {
-// The neighbours of a cell, always in this order: left, right, up, down.
-constexpr int Neighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 struct TCell
 {

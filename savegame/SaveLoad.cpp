@@ -23,7 +23,7 @@ void CheckPictures(const TMap& Saved)
     for (int Colour = 1; Colour <= ColourCount; ++Colour)
         if (Needed[static_cast<std::size_t>(Colour)]) {
             TPicture Picture;
-            Picture.LoadFromFile(std::string("Bitmaps") + PathDelim + IntToStr(Colour) + ".bmp");
+            Picture.LoadFromFile(SpherePictureFile(Colour));
         }
 }
 

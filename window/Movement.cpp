@@ -8,9 +8,6 @@ namespace {
 constexpr int StepPause = 50;
 constexpr int SettlePause = 100;
 constexpr int ScanPause = 150;
-
-// The neighbours of a cell, always in this order: left, right, up, down.
-constexpr int Neighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 } // namespace
 
 void TForm1::ClickSpheres(TObject* Sender)

@@ -2,12 +2,15 @@
 #include "platform/SysUtils.h"
 #include "window/Unit1.h"
 
-namespace {
-bool IsSprite(TComponent* Component)
+std::string SpherePictureFile(int N)
 {
-    return dynamic_cast<TImage*>(Component) != nullptr && Component->Name() != "Area";
+    return std::string("Bitmaps") + PathDelim + IntToStr(N) + ".bmp";
 }
-} // namespace
+
+bool IsSphere(const TComponent* Component)
+{
+    return dynamic_cast<const TImage*>(Component) != nullptr && Component->Name() != "Area";
+}
 
 void TForm1::CreateSpheres(int X, int Y, int N)
 {
@@ -18,7 +21,7 @@ void TForm1::CreateSpheres(int X, int Y, int N)
     Sphere->SetTop(Y);
     // The folder separator is this system's own. Should the picture fail to load, the sprite
     // stays in the list without a parent: found and removed like any other, never drawn.
-    Sphere->Picture()->LoadFromFile(std::string("Bitmaps") + PathDelim + IntToStr(N) + ".bmp");
+    Sphere->Picture()->LoadFromFile(SpherePictureFile(N));
     Sphere->SetParent(Form1);
     Sphere->OnClick = [this](TObject* Sender) { ClickSpheres(Sender); };
 }
@@ -27,7 +30,7 @@ TImage* TForm1::FindSphere(int X, int Y)
 {
     for (int I = 0; I < ComponentCount(); ++I) {
         TComponent* Component = Components(I);
-        if (!IsSprite(Component))
+        if (!IsSphere(Component))
             continue;
         auto* Sphere = static_cast<TImage*>(Component);
         if (Sphere->Left() == X && Sphere->Top() == Y)
@@ -47,7 +50,7 @@ void TForm1::RemoveAllSpheres()
     for (;;) {
         TComponent* Found = nullptr;
         for (int I = 0; I < ComponentCount() && !Found; ++I)
-            if (IsSprite(Components(I)))
+            if (IsSphere(Components(I)))
                 Found = Components(I);
         if (!Found)
             return;

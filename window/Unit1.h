@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "platform/ComCtrls.h"
 #include "platform/Controls.h"
@@ -116,3 +117,9 @@ private:
 };
 
 extern TForm1* Form1;
+
+// The file of picture N, relative to the current folder: Bitmaps/N.bmp, with this system's
+// folder separator.
+std::string SpherePictureFile(int N);
+// True for a ball sprite: an image control of the window other than the board picture Area.
+bool IsSphere(const TComponent* Component);

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int Directions[4][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
-constexpr int Neighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+constexpr int Sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 bool OnBoard(int Col, int Row)
 {
@@ -62,7 +62,7 @@ std::vector<TReach> Reachable(const TMap& Cells, TCell From)
     while (!Queue.empty()) {
         const TCell Here = Queue.front();
         Queue.pop_front();
-        for (const auto& [ColStep, RowStep] : Neighbours) {
+        for (const auto& [ColStep, RowStep] : Sides) {
             const TCell Next{Here.Col + ColStep, Here.Row + RowStep};
             if (!OnBoard(Next.Col, Next.Row) || Cells[Next.Col][Next.Row] != 0 ||
                 Steps[Next.Col][Next.Row] >= 0)

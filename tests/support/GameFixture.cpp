@@ -76,18 +76,11 @@ void GameFixture::PlaceBall(int Col, int Row, int Colour)
     Form1->CreateSpheres(Col * CellSize, Row * CellSize, Colour);
 }
 
-namespace {
-bool IsSprite(TComponent* Component)
-{
-    return dynamic_cast<TImage*>(Component) != nullptr && Component->Name() != "Area";
-}
-} // namespace
-
 int GameFixture::SpriteCount()
 {
     int Count = 0;
     for (int I = 0; I < Form1->ComponentCount(); ++I)
-        Count += IsSprite(Form1->Components(I)) ? 1 : 0;
+        Count += IsSphere(Form1->Components(I)) ? 1 : 0;
     return Count;
 }
 
@@ -96,7 +89,7 @@ int GameFixture::SpriteCount()
     int Balls[BoardSize][BoardSize] = {};
     for (int I = 0; I < Form1->ComponentCount(); ++I) {
         TComponent* Component = Form1->Components(I);
-        if (!IsSprite(Component))
+        if (!IsSphere(Component))
             continue;
         auto* Sprite = static_cast<TImage*>(Component);
         const int Col = Sprite->Left() / CellSize, Row = Sprite->Top() / CellSize;
