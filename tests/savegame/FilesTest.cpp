@@ -1,8 +1,6 @@
 // Reading a whole file, replacing a file all or nothing, and the system's error texts.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -13,8 +11,11 @@
 #include <vector>
 
 #include "FullDisk.h"
+#include "SystemErrors.h"
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
+#include "platform/Utf8Path.h"
+#include "support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +27,8 @@ class FilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string Template = (fs::temp_directory_path() / "rovella-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        Folder = Template;
+        Folder = MakeTemporaryFolder("rovella-files-");
+        ASSERT_FALSE(Folder.empty());
         FPrevious = fs::current_path();
         fs::current_path(Folder);
     }
@@ -55,7 +55,10 @@ protected:
             Result.insert(Entry.path().filename().string());
         return Result;
     }
-    std::string FullPath(const std::string& Name) const { return (Folder / Name).string(); }
+    std::string FullPath(const std::string& Name) const
+    {
+        return Utf8FromPath((Folder / PathFromUtf8(Name)).lexically_normal());
+    }
 
     fs::path Folder;
 
@@ -83,10 +86,10 @@ TEST_F(FilesTest, unopenableFileRaisesAnOpenErrorWithItsFullPathAndTheReason)
     {
         const char* Name;
         int Reason;
-    } Cases[] = {{"none.txt", ENOENT},
-                 {"folder", EISDIR},
-                 {"missing/none.txt", ENOENT},
-                 {"plain/none.txt", ENOTDIR}};
+    } Cases[] = {{"none.txt", SystemError::NoFile},
+                 {"folder", SystemError::IsAFolder},
+                 {"missing/none.txt", SystemError::NoFolder},
+                 {"plain/none.txt", SystemError::NotAFolder}};
     for (const auto& Case : Cases) {
         try {
             ReadFileBytes(Case.Name);
@@ -118,7 +121,7 @@ TEST_F(FilesTest, writeOverAFolderFailsAndLeavesTheFolderAsItWas)
         ADD_FAILURE() << "written";
     } catch (const EInOutError& E) {
         EXPECT_EQ(E.Message(), "Не удаётся записать файл \"" + FullPath("Save.txt") +
-                                   "\": " + SysErrorMessage(EISDIR) + ".");
+                                   "\": " + SysErrorMessage(SystemError::IsAFolder) + ".");
     }
     EXPECT_TRUE(fs::is_directory("Save.txt"));
     EXPECT_EQ(Read("Save.txt/inside"), "kept");
@@ -132,8 +135,8 @@ TEST_F(FilesTest, writeIntoAMissingFolderRaisesAnOpenErrorAndCreatesNothing)
         ADD_FAILURE() << "written";
     } catch (const EFOpenError& E) {
         EXPECT_EQ(E.Message(), "Не удаётся открыть для записи файл \"" +
-                                   FullPath("missing/Save.txt") + "\": " + SysErrorMessage(ENOENT) +
-                                   ".");
+                                   FullPath("missing/Save.txt") +
+                                   "\": " + SysErrorMessage(SystemError::NoFolder) + ".");
     }
     EXPECT_TRUE(Names().empty());
 }
@@ -141,10 +144,11 @@ TEST_F(FilesTest, writeIntoAMissingFolderRaisesAnOpenErrorAndCreatesNothing)
 // Bytes that fit the stream's buffer fail only when it is flushed; more fail in the write.
 TEST_F(FilesTest, writeOnAFullDiskLeavesTheOldFileByteForByte)
 {
+    SKIP_WITHOUT_FULL_DISK();
     const std::string Old(300, 'o');
     const struct
     {
-        rlim_t Limit;
+        std::uint64_t Limit;
         std::size_t Size;
     } Cases[] = {{0, 1}, {100, 166}, {100, 100000}};
     for (const auto& Case : Cases) {
@@ -156,7 +160,7 @@ TEST_F(FilesTest, writeOnAFullDiskLeavesTheOldFileByteForByte)
                 ADD_FAILURE() << Case.Size << " bytes written";
             } catch (const EInOutError& E) {
                 EXPECT_EQ(E.Message(), "Не удаётся записать файл \"" + FullPath("Save.txt") +
-                                           "\": " + SysErrorMessage(EFBIG) + ".");
+                                           "\": " + SysErrorMessage(TFullDisk::Reason) + ".");
             }
         }
         EXPECT_EQ(Read("Save.txt"), Old) << Case.Size << " bytes";
@@ -166,19 +170,16 @@ TEST_F(FilesTest, writeOnAFullDiskLeavesTheOldFileByteForByte)
 
 TEST(SysErrorMessage, commonErrorsHaveTextsOfTheirOwnAndOthersTheirNumber)
 {
-    const int Codes[] = {ENOENT, EACCES, EPERM,  EISDIR, ENOTDIR,      ENOSPC, EFBIG,
-                         EROFS,  EIO,    EMFILE, ENFILE, ENAMETOOLONG, ELOOP,  EEXIST,
-                         EXDEV,  EBUSY,  ENOMEM, EINVAL, EDQUOT,       0};
     std::set<std::string> Texts;
-    for (const int Code : Codes) {
+    for (const int Code : SystemError::Common) {
         const std::string Text = SysErrorMessage(Code);
         EXPECT_EQ(Text.find("код"), std::string::npos) << Code << ": " << Text;
         EXPECT_FALSE(Text.empty());
         EXPECT_NE(Text.back(), '.') << "the caller ends the sentence";
         Texts.insert(Text);
     }
-    EXPECT_EQ(Texts.size(), std::size(Codes)) << "two errors share a text";
-    EXPECT_EQ(SysErrorMessage(ENOENT), "такого файла или папки нет");
+    EXPECT_EQ(Texts.size(), std::size(SystemError::Common)) << "two errors share a text";
+    EXPECT_EQ(SysErrorMessage(SystemError::NoFile), "такого файла или папки нет");
     EXPECT_EQ(SysErrorMessage(99999), "системная ошибка с кодом 99999");
 }
 
@@ -191,11 +192,19 @@ TEST_F(FilesTest, expandedNameIsAbsoluteAndNormal)
     } Cases[] = {{"Save.txt", FullPath("Save.txt")},
                  {"./a/../Save.txt", FullPath("Save.txt")},
                  {"Bitmaps/1.bmp", FullPath("Bitmaps/1.bmp")},
+#ifdef _WIN32
+                 {"C:/x/./y/../z", "C:\\x\\z"},
+#else
                  {"/x/./y/../z", "/x/z"},
+#endif
                  {"", ""}};
     for (const auto& Case : Cases)
         EXPECT_EQ(ExpandFileName(Case.Name), Case.Expected) << Case.Name;
+#ifdef _WIN32
+    EXPECT_EQ(PathDelim, '\\');
+#else
     EXPECT_EQ(PathDelim, '/');
+#endif
 }
 
 TEST(IntToStr, givesTheShortestDecimalForm)

@@ -280,6 +280,7 @@ TEST_F(SaveLoadTest, saveOverAFolderReportsAndLeavesTheFolderAsItWas)
 
 TEST_F(SaveLoadTest, saveOnAFullDiskLeavesTheOldSaveFileByteForByte)
 {
+    SKIP_WITHOUT_FULL_DISK();
     TMap Earlier{};
     Earlier[0][8] = 7;
     const std::string Old = FormatSaveFile(Earlier, 1234, 56);

@@ -1,8 +1,7 @@
 // The shared fixture of window tests.
 #include "GameFixture.h"
 
-#include <stdlib.h>
-
+#include "TemporaryFolder.h"
 #include "platform/Forms.h"
 #include "window/TurnPolicy.h"
 
@@ -10,9 +9,8 @@ namespace fs = std::filesystem;
 
 void GameFixture::SetUp()
 {
-    std::string Template = (fs::temp_directory_path() / "rovella-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    Folder = Template;
+    Folder = MakeTemporaryFolder("rovella-test-");
+    ASSERT_FALSE(Folder.empty());
     fs::copy(fs::path(ROVELLA_SOURCE_DIR) / "Bitmaps", Folder / "Bitmaps",
              fs::copy_options::recursive);
     FPreviousFolder = fs::current_path();

@@ -1,0 +1,156 @@
+// Whole-file reading and the all-or-nothing replacement of a file, through the wide Win32 API.
+#include "platform/Files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/SysUtils.h"
+#include "platform/Utf8Path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ERROR_DIRECTORY_NOT_SUPPORTED, which the compiler's headers may lack: the system's own code for
+// "this is a folder", given where a folder stands in place of the file.
+constexpr DWORD IsAFolder = 336;
+
+// Handles of files opened here; closing one that was written is checked by the writer itself.
+struct THandle
+{
+    HANDLE Value = INVALID_HANDLE_VALUE;
+    ~THandle()
+    {
+        if (Value != INVALID_HANDLE_VALUE)
+            CloseHandle(Value);
+    }
+};
+
+std::string Reason(const std::string& FileName, DWORD ErrorCode)
+{
+    return "\"" + ExpandFileName(FileName) + "\": " + SysErrorMessage(static_cast<int>(ErrorCode)) +
+           ".";
+}
+
+[[noreturn]] void WriteFailed(const std::string& FileName, DWORD ErrorCode)
+{
+    throw EInOutError("Не удаётся записать файл " + Reason(FileName, ErrorCode));
+}
+
+bool IsFolder(const fs::path& Name)
+{
+    const DWORD Attributes = GetFileAttributesW(Name.c_str());
+    return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Removes the temporary file unless the move has made it the target.
+struct TTemporary
+{
+    fs::path Name;
+    bool Kept = false;
+    ~TTemporary()
+    {
+        if (!Kept && !Name.empty())
+            DeleteFileW(Name.c_str());
+    }
+};
+
+// A new file beside Target, opened for writing, that did not exist before: two saves at once,
+// from two copies of the program, never write into the same temporary. No other program may
+// open it meanwhile.
+HANDLE CreateTemporary(const std::string& FileName, const fs::path& Target, fs::path& Name)
+{
+    static unsigned long long Counter = 0;
+    const auto Clock = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    constexpr int Attempts = 100;
+    for (int Attempt = 0;; ++Attempt) {
+        const unsigned long long Unique =
+            Clock * 1000003ull + GetCurrentProcessId() * 7919ull + ++Counter;
+        char Suffix[32];
+        std::snprintf(Suffix, sizeof Suffix, ".%016llx.tmp", Unique);
+        Name = Target.parent_path() / PathFromUtf8("." + Utf8FromPath(Target.filename()) + Suffix);
+        const HANDLE File = CreateFileW(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (File != INVALID_HANDLE_VALUE)
+            return File;
+        const DWORD ErrorCode = GetLastError();
+        const bool Taken = ErrorCode == ERROR_FILE_EXISTS || ErrorCode == ERROR_ALREADY_EXISTS;
+        if (!Taken || Attempt + 1 == Attempts) {
+            Name.clear();
+            throw EFOpenError("Не удаётся открыть для записи файл " + Reason(FileName, ErrorCode));
+        }
+    }
+}
+
+void WriteAll(const std::string& FileName, HANDLE File, std::string_view Bytes)
+{
+    while (!Bytes.empty()) {
+        const DWORD Chunk = static_cast<DWORD>((std::min)(Bytes.size(), std::size_t{1} << 30));
+        DWORD Written = 0;
+        if (!WriteFile(File, Bytes.data(), Chunk, &Written, nullptr))
+            WriteFailed(FileName, GetLastError());
+        // A write that takes nothing and names no error can only mean that no room is left.
+        if (Written == 0)
+            WriteFailed(FileName, ERROR_DISK_FULL);
+        Bytes.remove_prefix(Written);
+    }
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& FileName)
+{
+    const fs::path Name = PathFromUtf8(FileName);
+    // Opening a folder fails with "access denied"; it is reported as what it is.
+    if (IsFolder(Name))
+        throw EFOpenError("Не удаётся открыть файл " + Reason(FileName, IsAFolder));
+    // Other programs may read, write, rename or remove the file meanwhile, as on POSIX systems.
+    THandle File{CreateFileW(
+        Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
+    if (File.Value == INVALID_HANDLE_VALUE)
+        throw EFOpenError("Не удаётся открыть файл " + Reason(FileName, GetLastError()));
+    std::string Bytes;
+    char Buffer[1 << 14];
+    for (;;) {
+        DWORD Got = 0;
+        if (!ReadFile(File.Value, Buffer, sizeof Buffer, &Got, nullptr))
+            throw EInOutError("Не удаётся прочесть файл " + Reason(FileName, GetLastError()));
+        if (Got == 0)
+            return Bytes;
+        Bytes.append(Buffer, Got);
+    }
+}
+
+void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
+{
+    const fs::path Target = PathFromUtf8(FileName);
+    // The guard is declared before the handle, so that the file is closed before it is removed.
+    TTemporary Temporary;
+    THandle File{CreateTemporary(FileName, Target, Temporary.Name)};
+    WriteAll(FileName, File.Value, Bytes);
+    if (!FlushFileBuffers(File.Value))
+        WriteFailed(FileName, GetLastError());
+    const HANDLE Written = File.Value;
+    File.Value = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(Written))
+        WriteFailed(FileName, GetLastError());
+    // A read-only file is never replaced, as Windows changes it in no other way either. Windows
+    // refuses the move itself, but Wine replaces it, so it is asked first.
+    const DWORD Attributes = GetFileAttributesW(Target.c_str());
+    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_READONLY))
+        WriteFailed(FileName, ERROR_ACCESS_DENIED);
+    // Write-through: the move is on the disk when the call returns.
+    if (!MoveFileExW(Temporary.Name.c_str(), Target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD ErrorCode = GetLastError();
+        WriteFailed(FileName, IsFolder(Target) ? IsAFolder : ErrorCode);
+    }
+    Temporary.Kept = true;
+}
