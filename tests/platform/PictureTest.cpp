@@ -121,7 +121,9 @@ TEST_F(PictureTest, missingFileOrFolderRaisesAnOpenErrorWithTheFullPath)
             Picture.LoadFromFile(Name);
             ADD_FAILURE() << Name << " was read";
         } catch (const EFOpenError& E) {
-            EXPECT_NE(E.Message().find((Folder / Name).string()), std::string::npos) << E.Message();
+            // The report names the file with the system's own separators.
+            const fs::path Full = (Folder / Name).make_preferred();
+            EXPECT_NE(E.Message().find(Full.string()), std::string::npos) << E.Message();
         }
     }
     fs::current_path(Previous);
