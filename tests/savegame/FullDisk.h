@@ -7,15 +7,57 @@
 
 #ifdef _WIN32
 
-// Windows limits no file's size per process, and a disk of the test machine is not to be filled:
-// the tests of a full disk are skipped there.
+#include <cstdio>
+#include <filesystem>
+
+// Windows limits no file's size per process, so the disk is made full for real: a filler file
+// beside the current folder takes every byte that is left while a TFullDisk lives, and is removed
+// on destruction. Only a small disk of the tests' own is ever filled (tests/windows puts the test
+// folders on one); elsewhere the test is skipped.
 class TFullDisk
 {
 public:
-    explicit TFullDisk(std::uint64_t) {}
-    static constexpr const char* Unavailable =
-        "Windows has no file size limit per process to make a disk full for one test";
+    explicit TFullDisk(std::uint64_t)
+    {
+        std::FILE* Filler = std::fopen(FillerName().string().c_str(), "wb");
+        EXPECT_NE(Filler, nullptr);
+        if (!Filler)
+            return;
+        std::setvbuf(Filler, nullptr, _IONBF, 0);
+        // Whole pages while they fit, then single bytes into what is left of the last one.
+        static const char Zeros[4096] = {};
+        while (std::fwrite(Zeros, sizeof Zeros, 1, Filler) == 1) {
+        }
+        while (std::fwrite(Zeros, 1, 1, Filler) == 1) {
+        }
+        std::fclose(Filler);
+    }
+    ~TFullDisk()
+    {
+        std::error_code Ignored;
+        std::filesystem::remove(FillerName(), Ignored);
+    }
+    TFullDisk(const TFullDisk&) = delete;
+    TFullDisk& operator=(const TFullDisk&) = delete;
+
+    // Why the disk of the current folder is not to be filled, or null when it may be.
+    static const char* Unavailable()
+    {
+        std::error_code Error;
+        const auto Space = std::filesystem::space(std::filesystem::current_path(), Error);
+        if (!Error && Space.capacity <= SmallDisk)
+            return nullptr;
+        return "Windows has no file size limit per process, and only a small disk of the tests' "
+               "own is filled: the test of Windows on a full disk runs this test on one";
+    }
     static constexpr int Reason = 112; // ERROR_DISK_FULL
+
+private:
+    static constexpr std::uintmax_t SmallDisk = 16u << 20;
+    static std::filesystem::path FillerName()
+    {
+        return std::filesystem::current_path().parent_path() / "rovella-full-disk";
+    }
 };
 
 #else
@@ -48,7 +90,7 @@ public:
     TFullDisk& operator=(const TFullDisk&) = delete;
 
     // Why a disk cannot be made full here, or null when it can.
-    static constexpr const char* Unavailable = nullptr;
+    static const char* Unavailable() { return nullptr; }
     // The system's error code of a write that does not fit.
     static constexpr int Reason = EFBIG;
 
@@ -61,5 +103,5 @@ private:
 
 // Skips the test where no disk can be made full for it, saying why.
 #define SKIP_WITHOUT_FULL_DISK()                                                                   \
-    if (TFullDisk::Unavailable)                                                                    \
-    GTEST_SKIP() << TFullDisk::Unavailable
+    if (const char* Why = TFullDisk::Unavailable())                                                \
+    GTEST_SKIP() << Why

@@ -2,17 +2,21 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
 // A folder named Prefix and a random number that did not exist before, as mkdtemp makes one, on
-// every system. Empty when none could be made.
+// every system. It is made in ROVELLA_TEST_TEMP when that is set (Wine takes its temporary folder
+// from its own registry, never from the caller's environment). Empty when none could be made.
 inline std::filesystem::path MakeTemporaryFolder(const std::string& Prefix)
 {
     namespace fs = std::filesystem;
     std::error_code Error;
-    const fs::path Parent = fs::temp_directory_path(Error);
+    const char* Chosen = std::getenv("ROVELLA_TEST_TEMP");
+    const fs::path Parent =
+        Chosen && *Chosen ? fs::path(Chosen).make_preferred() : fs::temp_directory_path(Error);
     if (Error)
         return {};
     std::mt19937_64 Generator(std::random_device{}() ^
