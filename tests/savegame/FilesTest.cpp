@@ -1,8 +1,6 @@
 // Reading a whole file, replacing a file all or nothing, and the system's error texts.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FileFolder.h"
 #include "FullDisk.h"
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
@@ -19,49 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh, empty current folder for each test.
-class FilesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string Template = (fs::temp_directory_path() / "rovella-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        Folder = Template;
-        FPrevious = fs::current_path();
-        fs::current_path(Folder);
-    }
-    void TearDown() override
-    {
-        fs::current_path(FPrevious);
-        fs::remove_all(Folder);
-    }
-
-    static void Write(const fs::path& Name, const std::string& Bytes)
-    {
-        std::ofstream(Name, std::ios::binary) << Bytes;
-    }
-    static std::string Read(const fs::path& Name)
-    {
-        std::ifstream In(Name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(In), {}};
-    }
-    // The names in the folder: a temporary left behind shows here.
-    std::set<std::string> Names() const
-    {
-        std::set<std::string> Result;
-        for (const auto& Entry : fs::directory_iterator(Folder))
-            Result.insert(Entry.path().filename().string());
-        return Result;
-    }
-    std::string FullPath(const std::string& Name) const { return (Folder / Name).string(); }
-
-    fs::path Folder;
-
-private:
-    fs::path FPrevious;
-};
 
 TEST_F(FilesTest, readGivesEveryByteUnchanged)
 {
