@@ -1,12 +1,10 @@
 // Controls, their parents and the routing of the mouse to them.
 #include "Controls.h"
 
-#include <QMouseEvent>
 #include <algorithm>
-#include <cmath>
 
+#include "Backend.h"
 #include "Forms.h"
-#include "Peer.h"
 
 namespace {
 unsigned long long LastSerial = 0;
@@ -28,7 +26,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FWidth = std::max(AWidth, 0);
     FHeight = std::max(AHeight, 0);
     if (FParent)
-        FPeer->setGeometry(FLeft, FTop, FWidth, FHeight);
+        FPeer->SetBounds(FLeft, FTop, FWidth, FHeight);
     RealignInParent();
 }
 
@@ -48,7 +46,7 @@ void TControl::RealignInParent()
     FLeft = 0;
     FTop = NewTop;
     FWidth = FParent->ClientWidth();
-    FPeer->setGeometry(FLeft, FTop, FWidth, FHeight);
+    FPeer->SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::SetParent(TWinControl* Value)
@@ -57,18 +55,14 @@ void TControl::SetParent(TWinControl* Value)
         return;
     if (FParent) {
         FParent->RemoveControl(this);
-        FPeer->hide();
-        FPeer->setParent(nullptr);
+        FPeer->Detach();
         FParent = nullptr;
     }
     if (Value) {
         FParent = Value;
-        FPeer->setParent(&Value->Peer());
-        FPeer->setGeometry(FLeft, FTop, FWidth, FHeight);
+        FPeer->Attach(Value->Peer(), FLeft, FTop, FWidth, FHeight);
         Value->InsertControl(this);
         RealignInParent();
-        FPeer->raise();
-        FPeer->show();
     }
 }
 
@@ -91,7 +85,7 @@ void TWinControl::SetClientSize(int AWidth, int AHeight)
 {
     FClientWidth = AWidth;
     FClientHeight = AHeight;
-    Peer().setFixedSize(AWidth, AHeight);
+    Peer().SetClientSize(AWidth, AHeight);
     for (TControl* Control : FControls)
         Control->RealignInParent();
 }
@@ -151,74 +145,4 @@ bool TWinControl::HasControl(unsigned long long Serial) const
 {
     return std::any_of(FControls.begin(), FControls.end(),
                        [Serial](const TControl* Control) { return Control->FSerial == Serial; });
-}
-
-namespace {
-bool ToButton(Qt::MouseButton Button, TMouseButton& Result)
-{
-    switch (Button) {
-    case Qt::LeftButton:
-        Result = TMouseButton::mbLeft;
-        return true;
-    case Qt::RightButton:
-        Result = TMouseButton::mbRight;
-        return true;
-    case Qt::MiddleButton:
-        Result = TMouseButton::mbMiddle;
-        return true;
-    default:
-        return false;
-    }
-}
-
-TShiftState ToShift(const QMouseEvent& Event)
-{
-    TShiftState Shift;
-    const auto Modifiers = Event.modifiers();
-    if (Modifiers & Qt::ShiftModifier)
-        Shift << TShiftStateItem::ssShift;
-    if (Modifiers & Qt::AltModifier)
-        Shift << TShiftStateItem::ssAlt;
-    if (Modifiers & Qt::ControlModifier)
-        Shift << TShiftStateItem::ssCtrl;
-    const auto Buttons = Event.buttons();
-    if (Buttons & Qt::LeftButton)
-        Shift << TShiftStateItem::ssLeft;
-    if (Buttons & Qt::RightButton)
-        Shift << TShiftStateItem::ssRight;
-    if (Buttons & Qt::MiddleButton)
-        Shift << TShiftStateItem::ssMiddle;
-    return Shift;
-}
-
-// Floor, not rounding: a pointer just left of the client area stays left of it.
-int Pixel(double Coordinate)
-{
-    return static_cast<int>(std::floor(Coordinate));
-}
-} // namespace
-
-TClientRouter::TClientRouter(TWinControl& Owner) : FOwner(Owner) {}
-
-void TClientRouter::mousePressEvent(QMouseEvent* Event)
-{
-    TMouseButton Button;
-    if (ToButton(Event->button(), Button))
-        FOwner.MousePressed(Button, Pixel(Event->position().x()), Pixel(Event->position().y()));
-    Event->accept();
-}
-
-// A second press in quick succession is a press like any other: each click counts.
-void TClientRouter::mouseDoubleClickEvent(QMouseEvent* Event)
-{
-    mousePressEvent(Event);
-}
-
-void TClientRouter::mouseReleaseEvent(QMouseEvent* Event)
-{
-    TMouseButton Button;
-    if (ToButton(Event->button(), Button))
-        FOwner.MouseReleased(Button, ToShift(*Event), Pixel(Event->position().x()),
-                             Pixel(Event->position().y()));
-    Event->accept();
 }

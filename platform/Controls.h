@@ -54,7 +54,7 @@ enum class TAlign
 };
 
 class TWinControl;
-class TControlPeer; // the widget that shows a control; it lives inside the platform
+class TControlPeer; // the window-system object that shows a control (platform/Backend.h)
 
 // A control stands at Left, Top in its parent's client area and is Width x Height pixels. Without
 // a parent it exists but is neither drawn nor reached by the mouse.

@@ -1,8 +1,7 @@
 // The modal message box.
 #include "Dialogs.h"
 
-#include <QMessageBox>
-
+#include "Backend.h"
 #include "Forms.h"
 #include "Hooks.h"
 
@@ -12,13 +11,5 @@ void ShowMessage(const std::string& Msg)
         Handler(TestHooks::TMessageKind::Message, Application->Title(), Msg);
         return;
     }
-    QString Text = QString::fromStdString(Msg);
-    Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // Without a parent the box is centred on the screen and blocks every other window.
-    QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), Text,
-                    QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setEscapeButton(QMessageBox::Ok);
-    Box.setDefaultButton(QMessageBox::Ok);
-    Box.exec();
+    Backend::MessageBox(Application->Title(), Msg);
 }

@@ -1,11 +1,7 @@
 // Pictures: Windows bitmap files and the pictures compiled into the program.
 #include "Graphics.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
-#include <cstring>
-
+#include "Backend.h"
 #include "Files.h"
 #include "PictureData.h"
 #include "SysUtils.h"
@@ -56,48 +52,43 @@ void TPicture::LoadFromFile(const std::string& FileName)
 {
     const std::string Bytes = ReadFileBytes(FileName);
     std::string Problem = BitmapProblem(Bytes);
-    QImage Image;
-    if (Problem.empty()) {
-        QByteArray Data(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
-        QBuffer Buffer(&Data);
-        QImageReader Reader(&Buffer, "BMP");
-        if (!Reader.read(&Image))
-            Problem = Reader.errorString().toStdString();
-    }
+    TPictureData Decoded;
+    if (Problem.empty())
+        Backend::DecodeBitmap(Bytes, Decoded, Problem);
     if (!Problem.empty())
         throw EInvalidGraphic("Файл \"" + ExpandFileName(FileName) +
                               "\" не удаётся прочесть как рисунок: " + Problem + ".");
-    FData->Image = Image.convertToFormat(QImage::Format_RGB32);
+    *FData = std::move(Decoded);
     if (OnChange)
         OnChange();
 }
 
 void TPicture::LoadFromResourceName(const std::string& Name)
 {
-    QImage Image(QStringLiteral(":/") + QString::fromStdString(Name));
-    if (Image.isNull())
+    TPictureData Loaded;
+    if (!Backend::LoadResourcePicture(Name, Loaded))
         throw EResNotFound("В программе нет рисунка \"" + Name + "\".");
-    FData->Image = Image.convertToFormat(QImage::Format_RGB32);
+    *FData = std::move(Loaded);
     if (OnChange)
         OnChange();
 }
 
 bool TPicture::Empty() const
 {
-    return FData->Image.isNull();
+    return FData->Empty();
 }
 int TPicture::Width() const
 {
-    return FData->Image.width();
+    return FData->Width;
 }
 int TPicture::Height() const
 {
-    return FData->Image.height();
+    return FData->Height;
 }
 
 std::uint32_t TPicture::Pixel(int X, int Y) const
 {
-    if (!FData->Image.valid(X, Y))
+    if (X < 0 || Y < 0 || X >= FData->Width || Y >= FData->Height)
         return 0;
-    return FData->Image.pixel(X, Y) & 0xFFFFFFu;
+    return FData->At(X, Y);
 }

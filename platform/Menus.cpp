@@ -3,19 +3,18 @@
 
 #include <algorithm>
 
+#include "Backend.h"
 #include "Forms.h"
-#include "MenuPeer.h"
 
-TMenuItem::TMenuItem(TComponent* AOwner)
-    : TComponent(AOwner), FPeer(std::make_unique<TMenuPeer>(true))
+void TMenuPeer::Chosen(TMenuItem& Item)
 {
-    QObject::connect(&FPeer->Action(), &QAction::triggered, [this] {
-        Application->Dispatch([this] {
-            if (OnClick)
-                OnClick(this);
-        });
+    Application->Dispatch([&Item] {
+        if (Item.OnClick)
+            Item.OnClick(&Item);
     });
 }
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FPeer(Backend::NewMenuItem(*this)) {}
 
 TMenuItem::~TMenuItem()
 {
@@ -28,14 +27,7 @@ TMenuItem::~TMenuItem()
 void TMenuItem::SetCaption(const std::string& Value)
 {
     FCaption = Value;
-    QAction& Action = FPeer->Action();
-    const bool Separator = Value == "-";
-    Action.setSeparator(Separator);
-    // A separator's text would be drawn on its line. "&" would mark an accelerator letter; the
-    // captions have none.
-    Action.setText(
-        Separator ? QString()
-                  : QString::fromStdString(Value).replace(QLatin1Char('&'), QLatin1String("&&")));
+    FPeer->SetCaption(Value);
 }
 
 void TMenuItem::Add(TMenuItem* Item)
@@ -44,10 +36,7 @@ void TMenuItem::Add(TMenuItem* Item)
         return;
     Item->FParent = this;
     FItems.push_back(Item);
-    if (FBar)
-        FBar->Bar().addAction(&Item->FPeer->Action());
-    else
-        FPeer->Menu().addAction(&Item->FPeer->Action());
+    (FBar ? *FBar : *FPeer).Append(*Item->FPeer);
 }
 
 void TMenuItem::Detach(TMenuItem* Item)
@@ -57,17 +46,17 @@ void TMenuItem::Detach(TMenuItem* Item)
 
 void TMenuItem::Click()
 {
-    FPeer->Action().trigger();
+    FPeer->Trigger();
 }
 
 TMainMenu::TMainMenu(TComponent* AOwner)
-    : TComponent(AOwner), FItems(new TMenuItem(this)), FBar(std::make_unique<TMenuPeer>())
+    : TComponent(AOwner), FItems(new TMenuItem(this)), FBar(Backend::NewMenuBar())
 {
     FItems->FBar = FBar.get();
 }
 
 TMainMenu::~TMainMenu()
 {
-    // The items' actions leave the bar as they go; the bar goes after them.
+    // The items leave the bar as they go; the bar goes after them.
     DestroyComponents();
 }

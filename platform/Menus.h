@@ -7,7 +7,7 @@
 
 #include "Classes.h"
 
-class TMenuPeer; // the menu bar or the action of an item; it lives inside the platform
+class TMenuPeer; // the menu bar or an item as the window system shows it
 
 class TMenuItem : public TComponent
 {

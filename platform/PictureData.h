@@ -1,10 +1,20 @@
-// The decoded picture behind a TPicture.
+// The decoded picture behind a TPicture, in a form that every back end draws from.
 #pragma once
 
-#include <QImage>
+#include <cstdint>
+#include <vector>
 
 class TPictureData
 {
 public:
-    QImage Image; // RGB32, as decoded
+    int Width = 0;
+    int Height = 0;
+    // 0xRRGGBB for each pixel, row by row from the top; Width * Height of them.
+    std::vector<std::uint32_t> Pixels;
+
+    bool Empty() const { return Pixels.empty(); }
+    std::uint32_t At(int X, int Y) const
+    {
+        return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)];
+    }
 };

@@ -41,7 +41,8 @@ std::string IntToStr(int Value);
 // against the current folder. An empty name gives an empty text; without a current folder the
 // name comes back as it was given.
 std::string ExpandFileName(const std::string& FileName);
-// The system's reason for the error number ErrorCode (errno), in words for the user: a short
+// The system's reason for the error number ErrorCode (errno on POSIX systems, the code of
+// GetLastError on Windows), in words for the user: a short
 // Russian clause in lower case without a final stop, made to follow a colon. 0 says that the
 // reason is unknown; a code without words of its own is named by its number.
 std::string SysErrorMessage(int ErrorCode);

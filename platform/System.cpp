@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <random>
-#include <thread>
 
+#include "Backend.h"
 #include "Hooks.h"
 
 namespace {
@@ -43,5 +43,5 @@ void Sleep(int Milliseconds)
         return;
     }
     if (Milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+        Backend::SleepFor(Milliseconds);
 }

@@ -1,22 +1,24 @@
-// Real toolkit events for window tests.
-#include "TestDriver.h"
-
+// Real Qt events for window tests.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
-#include "platform/FormWindow.h"
-#include "platform/MenuPeer.h"
-#include "platform/Peer.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/MenuPeer.h"
+#include "platform/qt/Peer.h"
+#include "platform/testing/TestDriver.h"
 
 struct TTestAccess
 {
-    static QWidget& Client(TForm& Form) { return Form.Peer(); }
+    static QWidget& Client(TForm& Form) { return Widget(Form.Peer()); }
     static TFormWindow& Window(TForm& Form) { return *Form.FWindow; }
-    static QAction& Action(TMenuItem& Item) { return Item.FPeer->Action(); }
-    static const TControlPeer& Peer(const TControl& Control) { return *Control.FPeer; }
+    static QAction& Action(TMenuItem& Item)
+    {
+        return static_cast<TQtMenuPeer&>(*Item.FPeer).Action();
+    }
+    static const QWidget& Peer(const TControl& Control) { return Widget(*Control.FPeer); }
 };
 
 namespace {

@@ -6,32 +6,27 @@
 #include <QMenuBar>
 #include <memory>
 
-class TMenuPeer
+#include "platform/Backend.h"
+
+class TQtMenuPeer : public TMenuPeer
 {
 public:
     // The peer of a main menu: its menu bar.
-    TMenuPeer() : FBar(std::make_unique<QMenuBar>()) {}
+    TQtMenuPeer();
     // The peer of an item: its action, and the list it opens once it has items.
-    explicit TMenuPeer(bool) : FAction(std::make_unique<QAction>()) {}
-    ~TMenuPeer()
-    {
-        FAction.reset();
-        FMenu.reset();
-    }
+    explicit TQtMenuPeer(TMenuItem& Item);
+    ~TQtMenuPeer() override;
+
+    void SetCaption(const std::string& Caption) override;
+    void Append(TMenuPeer& Item) override;
+    void Trigger() override;
 
     QMenuBar& Bar() { return *FBar; }
     QAction& Action() { return *FAction; }
-    bool IsBar() const { return FBar != nullptr; }
-    QMenu& Menu()
-    {
-        if (!FMenu) {
-            FMenu = std::make_unique<QMenu>();
-            FAction->setMenu(FMenu.get());
-        }
-        return *FMenu;
-    }
 
 private:
+    QMenu& Menu();
+
     std::unique_ptr<QMenuBar> FBar;
     std::unique_ptr<QAction> FAction;
     std::unique_ptr<QMenu> FMenu;

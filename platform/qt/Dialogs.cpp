@@ -1,0 +1,24 @@
+// The modal boxes as Qt's message boxes.
+#include <QMessageBox>
+
+#include "platform/Backend.h"
+
+void Backend::MessageBox(const std::string& Caption, const std::string& Text)
+{
+    QString Shown = QString::fromStdString(Text);
+    Shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Without a parent the box is centred on the screen and blocks every other window.
+    QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Caption), Shown, QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
+    Box.setEscapeButton(QMessageBox::Ok);
+    Box.setDefaultButton(QMessageBox::Ok);
+    Box.exec();
+}
+
+void Backend::ErrorBox(const std::string& Caption, const std::string& Text)
+{
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Caption),
+                    QString::fromStdString(Text), QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
+    Box.exec();
+}

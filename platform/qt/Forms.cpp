@@ -1,0 +1,136 @@
+// The form on Qt: a top-level widget with the menu bar above the client area's widget.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "FormWindow.h"
+#include "MenuPeer.h"
+#include "Peer.h"
+#include "platform/Forms.h"
+#include "platform/Menus.h"
+
+TFormWindow::TFormWindow(TForm& Form, QWidget& Client) : FForm(Form), FLayout(this)
+{
+    FLayout.setContentsMargins(0, 0, 0, 0);
+    FLayout.setSpacing(0);
+    FLayout.addWidget(&Client);
+}
+
+void TFormWindow::closeEvent(QCloseEvent* Event)
+{
+    if (!FForm.CloseQuery()) {
+        Event->ignore();
+        return;
+    }
+    Event->accept();
+    if (Application->MainForm() == &FForm)
+        QCoreApplication::quit();
+}
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TClientRouter>(*this))
+{
+    FWindow = std::make_unique<TFormWindow>(*this, Widget(Peer()));
+    Widget(Peer()).setAutoFillBackground(true);
+}
+
+TForm::~TForm()
+{
+    // The controls' widgets live inside the window, so the controls go first; the client area
+    // then leaves the window, which would otherwise destroy it a second time.
+    DestroyComponents();
+    Widget(Peer()).setParent(nullptr);
+    FWindow.reset();
+    if (Application->FMainForm == this)
+        Application->FMainForm = nullptr;
+}
+
+void TForm::SetCaption(const std::string& Value)
+{
+    FWindow->setWindowTitle(QString::fromStdString(Value));
+}
+void TForm::SetClientWidth(int Value)
+{
+    SetClientSize(Value, ClientHeight());
+}
+void TForm::SetClientHeight(int Value)
+{
+    SetClientSize(ClientWidth(), Value);
+}
+
+void TForm::SetBorderStyle(TBorderStyle Value)
+{
+    FWindow->Layout().setSizeConstraint(
+        Value == TBorderStyle::bsSingle ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
+}
+
+void TForm::SetBorderIcons(TBorderIcons Value)
+{
+    Qt::WindowFlags Flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (Value.biSystemMenu)
+        Flags |= Qt::WindowSystemMenuHint;
+    if (Value.biMinimize)
+        Flags |= Qt::WindowMinimizeButtonHint;
+    if (Value.biMaximize)
+        Flags |= Qt::WindowMaximizeButtonHint;
+    FWindow->setWindowFlags(Flags);
+}
+
+void TForm::SetPosition(TPosition Value)
+{
+    FPosition = Value;
+}
+
+void TForm::SetColor(TColor Value)
+{
+    QPalette Palette = Widget(Peer()).palette();
+    const QColor Colour = Value == TColor::clBtnFace ? Palette.color(QPalette::Button)
+                                                     : QColor::fromRgb(static_cast<QRgb>(Value));
+    Palette.setColor(QPalette::Window, Colour);
+    Widget(Peer()).setPalette(Palette);
+}
+
+void TForm::SetFont(const TFont& Value)
+{
+    QFont Font(QString::fromStdString(Value.Name));
+    // A family this system lacks falls back to its nearest sans serif.
+    Font.setStyleHint(QFont::SansSerif);
+    Font.setPixelSize(Value.Height < 0 ? -Value.Height : std::max(1, Value.Height * 4 / 5));
+    FWindow->setFont(Font);
+}
+
+void TForm::SetMenu(TMainMenu* Value)
+{
+    FWindow->Layout().setMenuBar(Value ? &static_cast<TQtMenuPeer&>(*Value->FBar).Bar() : nullptr);
+}
+
+void TForm::ApplyPosition()
+{
+    if (FPosition != TPosition::poDesktopCenter)
+        return;
+    FWindow->adjustSize();
+    if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+        QRect Frame = FWindow->frameGeometry();
+        Frame.moveCenter(Screen->availableGeometry().center());
+        FWindow->move(Frame.topLeft());
+    }
+}
+
+void TForm::Show()
+{
+    if (!FWindow->isVisible())
+        ApplyPosition();
+    FWindow->show();
+}
+
+void TForm::Close()
+{
+    FWindow->close();
+}
+bool TForm::Visible() const
+{
+    return FWindow->isVisible();
+}
