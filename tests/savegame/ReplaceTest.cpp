@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "FileFolder.h"
 #include "FolderSyncs.h"
@@ -53,11 +53,18 @@ TTree TreeOf(const fs::path& Folder)
     return Tree;
 }
 
+struct TLink
+{
+    const char* PointsTo; // "@" at its start stands for the test's folder
+    const char* Name;
+};
+
 struct TLinkCase
 {
     const char* Name;
-    std::function<void(const fs::path& Folder)> Make; // makes Save.txt a link, and what it needs
-    const char* Written;                              // the file that must get the new bytes
+    std::vector<TLink> Links; // made in this order; the last is Save.txt
+    const char* Written;      // the file that must get the new bytes
+    bool Exists;              // whether it holds an old game before
 };
 
 void PrintTo(const TLinkCase& Case, std::ostream* Out)
@@ -67,16 +74,31 @@ void PrintTo(const TLinkCase& Case, std::ostream* Out)
 
 class LinkTest : public FilesTest, public ::testing::WithParamInterface<TLinkCase>
 {
+protected:
+    void Make(const TLinkCase& Case) const
+    {
+        fs::create_directories(fs::path(Case.Written).parent_path());
+        if (Case.Exists) {
+            Write(Case.Written, OldBytes);
+            chmod(Case.Written, 0640);
+        }
+        for (const TLink& Link : Case.Links) {
+            if (fs::path(Link.Name).has_parent_path())
+                fs::create_directories(fs::path(Link.Name).parent_path());
+            const std::string PointsTo = Link.PointsTo;
+            fs::create_symlink(PointsTo[0] == '@' ? Folder.string() + PointsTo.substr(1) : PointsTo,
+                               Link.Name);
+        }
+    }
 };
 
 TEST_P(LinkTest, saveThroughALinkWritesItsFinalTargetAndKeepsEveryLink)
 {
     const TLinkCase& Case = GetParam();
-    Case.Make(Folder);
+    Make(Case);
     TTree Expected = TreeOf(Folder);
     Expected.Files.insert(Case.Written);
-    const bool Existed = fs::exists(Case.Written);
-    const mode_t Mode = Existed ? Status(Case.Written).st_mode : 0;
+    const mode_t Mode = Case.Exists ? Status(Case.Written).st_mode : 0;
 
     FolderSyncs::Watch(Case.Written);
     WriteFileAtomically("Save.txt", NewBytes);
@@ -84,7 +106,7 @@ TEST_P(LinkTest, saveThroughALinkWritesItsFinalTargetAndKeepsEveryLink)
 
     EXPECT_EQ(Read(Case.Written), NewBytes);
     EXPECT_EQ(TreeOf(Folder), Expected) << "a link replaced, or a temporary left behind";
-    if (Existed) {
+    if (Case.Exists) {
         EXPECT_EQ(Status(Case.Written).st_mode, Mode);
     }
     // The folder that the rename changed is the target's.
@@ -96,45 +118,19 @@ TEST_P(LinkTest, saveThroughALinkWritesItsFinalTargetAndKeepsEveryLink)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, LinkTest,
-    ::testing::Values(TLinkCase{"IntoAnotherFolder",
-                                [](const fs::path&) {
-                                    fs::create_directory("games");
-                                    FilesTest::Write("games/real.txt", OldBytes);
-                                    chmod("games/real.txt", 0640);
-                                    fs::create_symlink("games/real.txt", "Save.txt");
-                                },
-                                "games/real.txt"},
-                      // A relative link counts from its own folder, not from the current one.
-                      TLinkCase{"ChainOfRelativeLinks",
-                                [](const fs::path&) {
-                                    fs::create_directories("a");
-                                    fs::create_directories("b");
-                                    FilesTest::Write("b/real.txt", OldBytes);
-                                    fs::create_symlink("../b/real.txt", "a/hop");
-                                    fs::create_symlink("a/hop", "Save.txt");
-                                },
-                                "b/real.txt"},
-                      TLinkCase{"Absolute",
-                                [](const fs::path& Folder) {
-                                    fs::create_directory("games");
-                                    FilesTest::Write("games/real.txt", OldBytes);
-                                    fs::create_symlink(Folder / "games/real.txt", "Save.txt");
-                                },
-                                "games/real.txt"},
-                      TLinkCase{"ThroughALinkedFolder",
-                                [](const fs::path&) {
-                                    fs::create_directory("games");
-                                    FilesTest::Write("games/real.txt", OldBytes);
-                                    fs::create_directory_symlink("games", "linked");
-                                    fs::create_symlink("linked/real.txt", "Save.txt");
-                                },
-                                "games/real.txt"},
-                      TLinkCase{"Dangling",
-                                [](const fs::path&) {
-                                    fs::create_directory("games");
-                                    fs::create_symlink("games/new.txt", "Save.txt");
-                                },
-                                "games/new.txt"}),
+    ::testing::Values(
+        TLinkCase{"IntoAnotherFolder", {{"games/real.txt", "Save.txt"}}, "games/real.txt", true},
+        // A relative link counts from its own folder, not from the current one.
+        TLinkCase{"ChainOfRelativeLinks",
+                  {{"../b/real.txt", "a/hop"}, {"a/hop", "Save.txt"}},
+                  "b/real.txt",
+                  true},
+        TLinkCase{"Absolute", {{"@/games/real.txt", "Save.txt"}}, "games/real.txt", true},
+        TLinkCase{"ThroughALinkedFolder",
+                  {{"games", "linked"}, {"linked/real.txt", "Save.txt"}},
+                  "games/real.txt",
+                  true},
+        TLinkCase{"Dangling", {{"games/new.txt", "Save.txt"}}, "games/new.txt", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FilesTest, linkThatLeadsToItselfFailsAsOpeningItDoesAndStays)
