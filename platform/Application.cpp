@@ -55,7 +55,7 @@ void TApplication::ShowException(const std::exception& E) noexcept
             Handler(TestHooks::TMessageKind::Error, FTitle, Text);
             return;
         }
-        Backend::ErrorBox(FTitle, Text);
+        Backend::ShowErrorBox(FTitle, Text);
     } catch (...) {
     }
 }

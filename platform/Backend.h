@@ -80,8 +80,8 @@ bool LoadResourcePicture(const std::string& Name, TPictureData& Picture);
 // Makes the message loop call Application->Dispatch once, soon, outside every handler.
 void WakeUp();
 // The modal boxes, shown centred on the screen with Caption as title and one "OK" button.
-void MessageBox(const std::string& Caption, const std::string& Text);
-void ErrorBox(const std::string& Caption, const std::string& Text);
+void ShowMessageBox(const std::string& Caption, const std::string& Text);
+void ShowErrorBox(const std::string& Caption, const std::string& Text);
 
 // Sleeps for Milliseconds (more than 0) without handling any event.
 void SleepFor(int Milliseconds);

@@ -11,5 +11,5 @@ void ShowMessage(const std::string& Msg)
         Handler(TestHooks::TMessageKind::Message, Application->Title(), Msg);
         return;
     }
-    Backend::MessageBox(Application->Title(), Msg);
+    Backend::ShowMessageBox(Application->Title(), Msg);
 }

@@ -3,7 +3,7 @@
 
 #include "platform/Backend.h"
 
-void Backend::MessageBox(const std::string& Caption, const std::string& Text)
+void Backend::ShowMessageBox(const std::string& Caption, const std::string& Text)
 {
     QString Shown = QString::fromStdString(Text);
     Shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -15,7 +15,7 @@ void Backend::MessageBox(const std::string& Caption, const std::string& Text)
     Box.exec();
 }
 
-void Backend::ErrorBox(const std::string& Caption, const std::string& Text)
+void Backend::ShowErrorBox(const std::string& Caption, const std::string& Text)
 {
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Caption),
                     QString::fromStdString(Text), QMessageBox::Ok);

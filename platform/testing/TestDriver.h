@@ -12,6 +12,10 @@
 
 namespace TestDriver {
 
+// Lets the tests run without a display where the window system allows it (Qt's offscreen
+// platform, unless another one is asked for). Call before the application starts.
+void PrepareHeadless();
+
 // Mouse events at (X, Y) of Form's client area; X and Y may lie outside it, as when the pointer
 // has left the window while the button was held. Send* delivers at once; Post* queues the event
 // for the next ProcessMessages, as input that arrives in the middle of a turn.

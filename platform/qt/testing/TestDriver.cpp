@@ -43,6 +43,12 @@ QMouseEvent* MakeEvent(QWidget& Client, QEvent::Type Type, TMouseButton Button, 
 }
 } // namespace
 
+void TestDriver::PrepareHeadless()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 void TestDriver::SendPress(TForm& Form, TMouseButton Button, int X, int Y)
 {
     QTest::mousePress(&TTestAccess::Client(Form), ToQt(Button), {}, QPoint(X, Y));

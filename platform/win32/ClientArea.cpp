@@ -1,0 +1,123 @@
+// A form's client area on Win32: the windowless controls drawn in stacking order, whole-pixel
+// scaled, and the window's mouse messages routed to the controls.
+
+#include <algorithm>
+
+#include "FormWindow.h"
+#include "Toolkit.h"
+
+namespace {
+std::uint32_t FromColorRef(COLORREF Colour)
+{
+    return (static_cast<std::uint32_t>(GetRValue(Colour)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(Colour)) << 8) | GetBValue(Colour);
+}
+
+// Window pixels to design pixels, rounding towards minus infinity: a pointer just left of the
+// client area stays left of it.
+int Unscaled(int Coordinate)
+{
+    const int Scale = Toolkit().Scale;
+    return Coordinate >= 0 ? Coordinate / Scale : -((-Coordinate + Scale - 1) / Scale);
+}
+
+TShiftState ToShift(WPARAM Keys)
+{
+    TShiftState Shift;
+    if (Keys & MK_SHIFT)
+        Shift << TShiftStateItem::ssShift;
+    if (GetKeyState(VK_MENU) < 0)
+        Shift << TShiftStateItem::ssAlt;
+    if (Keys & MK_CONTROL)
+        Shift << TShiftStateItem::ssCtrl;
+    if (Keys & MK_LBUTTON)
+        Shift << TShiftStateItem::ssLeft;
+    if (Keys & MK_RBUTTON)
+        Shift << TShiftStateItem::ssRight;
+    if (Keys & MK_MBUTTON)
+        Shift << TShiftStateItem::ssMiddle;
+    return Shift;
+}
+} // namespace
+
+void TClientRouter::SetClientSize(int, int)
+{
+    RefitFormWindow(FWindow);
+}
+
+void TClientRouter::Changed()
+{
+    if (FWindow)
+        InvalidateRect(FWindow, nullptr, FALSE);
+}
+
+void TClientRouter::SetColor(TColor Value)
+{
+    FSystemColour = Value == TColor::clBtnFace;
+    const auto Bgr = static_cast<std::uint32_t>(Value);
+    FColour = ((Bgr & 0xFF) << 16) | (Bgr & 0xFF00) | ((Bgr >> 16) & 0xFF);
+    Changed();
+}
+
+void TClientRouter::AddChild(const TWindowlessPeer& Child)
+{
+    FChildren.push_back(&Child);
+}
+
+void TClientRouter::RemoveChild(const TWindowlessPeer& Child)
+{
+    FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), &Child), FChildren.end());
+}
+
+void TClientRouter::Invalidate(int Left, int Top, int Width, int Height) const
+{
+    if (!FWindow || Width <= 0 || Height <= 0)
+        return;
+    const int Scale = Toolkit().Scale;
+    const RECT Area{Left * Scale, Top * Scale, (Left + Width) * Scale, (Top + Height) * Scale};
+    InvalidateRect(FWindow, &Area, FALSE);
+}
+
+void TClientRouter::Paint(HDC Target) const
+{
+    TCanvas Canvas;
+    Canvas.Width = FOwner.ClientWidth();
+    Canvas.Height = FOwner.ClientHeight();
+    if (Canvas.Width <= 0 || Canvas.Height <= 0)
+        return;
+    const std::uint32_t Background =
+        FSystemColour ? FromColorRef(GetSysColor(COLOR_BTNFACE)) : FColour;
+    Canvas.Pixels.assign(static_cast<size_t>(Canvas.Width) * static_cast<size_t>(Canvas.Height),
+                         Background);
+    for (const TWindowlessPeer* Child : FChildren)
+        Child->Draw(Canvas);
+
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+    Info.bmiHeader.biWidth = Canvas.Width;
+    Info.bmiHeader.biHeight = -Canvas.Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    const int Scale = Toolkit().Scale;
+    // Each design pixel becomes a square of whole screen pixels: nothing is blended.
+    SetStretchBltMode(Target, COLORONCOLOR);
+    StretchDIBits(Target, 0, 0, Canvas.Width * Scale, Canvas.Height * Scale, 0, 0, Canvas.Width,
+                  Canvas.Height, Canvas.Pixels.data(), &Info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void TClientRouter::MouseDown(TMouseButton Button, int X, int Y)
+{
+    // The left button's release must reach the control it was pressed over even when the
+    // pointer has left the window by then.
+    if (Button == TMouseButton::mbLeft)
+        SetCapture(FWindow);
+    FOwner.MousePressed(Button, Unscaled(X), Unscaled(Y));
+}
+
+void TClientRouter::MouseUp(TMouseButton Button, WPARAM Keys, int X, int Y)
+{
+    if (Button == TMouseButton::mbLeft && GetCapture() == FWindow)
+        ReleaseCapture();
+    FOwner.MouseReleased(Button, ToShift(Keys), Unscaled(X), Unscaled(Y));
+}

@@ -1,0 +1,106 @@
+// The window of a form on Win32: the top-level window, its client area that draws the windowless
+// controls and routes the mouse, and what the other peers need of them.
+#pragma once
+
+#include "Win32.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+class TForm;
+
+// The pixels of a client area at the design's size, 0xRRGGBB, row by row.
+struct TCanvas
+{
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+// A control that has no window of its own: the client area draws it, in stacking order.
+class TWindowlessPeer
+{
+public:
+    virtual void Draw(TCanvas& Canvas) const = 0;
+
+protected:
+    ~TWindowlessPeer() = default;
+};
+
+// The client area of a form: the peer of the form itself as a windowed control.
+class TClientRouter : public TControlPeer
+{
+public:
+    explicit TClientRouter(TWinControl& Owner) : FOwner(Owner) {}
+
+    // A form's client area is never a child of another control.
+    void Attach(TControlPeer&, int, int, int, int) override {}
+    void Detach() override {}
+    void SetBounds(int, int, int, int) override {}
+    void SetClientSize(int Width, int Height) override;
+    void Changed() override;
+
+    void SetWindow(HWND Window) { FWindow = Window; }
+    HWND Window() const { return FWindow; }
+    void SetColor(TColor Value);
+    void SetFont(HFONT Font) { FFont = Font; }
+    HFONT Font() const { return FFont; }
+
+    void AddChild(const TWindowlessPeer& Child);
+    void RemoveChild(const TWindowlessPeer& Child);
+    // Design pixels; the window repaints them at the screen's scale.
+    void Invalidate(int Left, int Top, int Width, int Height) const;
+
+    // Draws the client area's background and windowless controls into Target, scaled.
+    void Paint(HDC Target) const;
+    // The mouse messages of the window, with positions in window pixels.
+    void MouseDown(TMouseButton Button, int X, int Y);
+    void MouseUp(TMouseButton Button, WPARAM Keys, int X, int Y);
+
+private:
+    TWinControl& FOwner;
+    HWND FWindow = nullptr;
+    HFONT FFont = nullptr;
+    std::uint32_t FColour = 0; // 0xRRGGBB
+    bool FSystemColour = true; // the button face colour of the desktop, read at each paint
+    std::vector<const TWindowlessPeer*> FChildren;
+};
+
+// The top-level window around a form's client area.
+class TFormWindow
+{
+public:
+    TFormWindow(TForm& Form, TClientRouter& Client);
+    ~TFormWindow();
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+
+    HWND Handle() const { return FHandle; }
+    LRESULT Handle(UINT Message, WPARAM WParam, LPARAM LParam);
+
+    void SetSizeable(bool Value);
+    void SetBorderIcons(TBorderIcons Value);
+    void SetFont(const TFont& Value);
+    // Sizes the window so that its client area is the form's, under its menu bar.
+    void Refit();
+
+private:
+    void ApplyStyle();
+
+    TForm& FForm;
+    TClientRouter& FClient;
+    bool FSizeable = true;
+    TBorderIcons FIcons;
+    HWND FHandle = nullptr;
+    HFONT FFont = nullptr;
+};
+
+LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+// Refits the form window whose menu changed, if Window is one.
+void RefitFormWindow(HWND Window);
+// Ends Application->Run's loop, if it runs.
+void QuitMessageLoop();

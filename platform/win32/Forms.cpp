@@ -1,0 +1,284 @@
+// The form on Win32: a top-level window with the menu bar above its client area, its style,
+// font and position, and its window procedure.
+
+#include "platform/Forms.h"
+#include "FormWindow.h"
+#include "MenuPeer.h"
+#include "Toolkit.h"
+#include "Wide.h"
+#include "platform/Menus.h"
+#include "platform/SysUtils.h"
+
+namespace {
+constexpr DWORD ExtendedStyle = 0;
+
+LRESULT Route(TClientRouter& Client, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    const int X = GET_X_LPARAM(LParam);
+    const int Y = GET_Y_LPARAM(LParam);
+    switch (Message) {
+    case WM_LBUTTONDOWN:
+        Client.MouseDown(TMouseButton::mbLeft, X, Y);
+        break;
+    case WM_RBUTTONDOWN:
+        Client.MouseDown(TMouseButton::mbRight, X, Y);
+        break;
+    case WM_MBUTTONDOWN:
+        Client.MouseDown(TMouseButton::mbMiddle, X, Y);
+        break;
+    case WM_LBUTTONUP:
+        Client.MouseUp(TMouseButton::mbLeft, WParam, X, Y);
+        break;
+    case WM_RBUTTONUP:
+        Client.MouseUp(TMouseButton::mbRight, WParam, X, Y);
+        break;
+    case WM_MBUTTONUP:
+        Client.MouseUp(TMouseButton::mbMiddle, WParam, X, Y);
+        break;
+    }
+    return 0;
+}
+} // namespace
+
+TFormWindow::TFormWindow(TForm& Form, TClientRouter& Client) : FForm(Form), FClient(Client)
+{
+    FHandle = CreateWindowExW(
+        ExtendedStyle, FormClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Toolkit().Instance, nullptr);
+    if (!FHandle)
+        throw Exception("Не удаётся создать окно: нет экрана, на котором его показать.");
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FClient.SetWindow(FHandle);
+}
+
+TFormWindow::~TFormWindow()
+{
+    // Messages sent while the window goes find no form any more.
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    FClient.SetWindow(nullptr);
+    DestroyWindow(FHandle);
+    if (FFont)
+        DeleteObject(FFont);
+}
+
+LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    switch (Message) {
+    case WM_PAINT: {
+        PAINTSTRUCT Paint;
+        if (const HDC Target = BeginPaint(FHandle, &Paint)) {
+            FClient.Paint(Target);
+            EndPaint(FHandle, &Paint);
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1; // the paint covers the whole client area
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        return Route(FClient, Message, WParam, LParam);
+    case WM_COMMAND:
+        if (HIWORD(WParam) == 0 && LParam == 0 && TWin32MenuPeer::Choose(LOWORD(WParam)))
+            return 0;
+        break;
+    case WM_CLOSE:
+        if (FForm.CloseQuery()) {
+            ShowWindow(FHandle, SW_HIDE);
+            if (Application->MainForm() == &FForm)
+                QuitMessageLoop();
+        }
+        return 0;
+    }
+    return DefWindowProcW(FHandle, Message, WParam, LParam);
+}
+
+void TFormWindow::SetSizeable(bool Value)
+{
+    FSizeable = Value;
+    ApplyStyle();
+}
+
+void TFormWindow::SetBorderIcons(TBorderIcons Value)
+{
+    FIcons = Value;
+    ApplyStyle();
+}
+
+void TFormWindow::ApplyStyle()
+{
+    const TBorderIcons& Icons = FIcons;
+    DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+    if (FSizeable)
+        Style |= WS_THICKFRAME;
+    if (Icons.biSystemMenu)
+        Style |= WS_SYSMENU;
+    if (Icons.biMinimize)
+        Style |= WS_MINIMIZEBOX;
+    if (Icons.biMaximize)
+        Style |= WS_MAXIMIZEBOX;
+    if (IsWindowVisible(FHandle))
+        Style |= WS_VISIBLE;
+    SetWindowLongPtrW(FHandle, GWL_STYLE, static_cast<LONG_PTR>(Style));
+    Refit();
+}
+
+void TFormWindow::SetFont(const TFont& Value)
+{
+    const int Scale = Toolkit().Scale;
+    // A negative height is the character height, a positive one the cell height, in pixels at
+    // 96 dots per inch.
+    const HFONT Font =
+        CreateFontW(Value.Height * Scale, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_SWISS, Widen(Value.Name).c_str());
+    if (!Font)
+        return;
+    if (FFont)
+        DeleteObject(FFont);
+    FFont = Font;
+    FClient.SetFont(Font);
+    for (HWND Child = GetWindow(FHandle, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
+        SendMessageW(Child, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+}
+
+void TFormWindow::Refit()
+{
+    const int Scale = Toolkit().Scale;
+    const int Width = FForm.ClientWidth() * Scale;
+    const int Height = FForm.ClientHeight() * Scale;
+    const auto Style = static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_STYLE));
+    RECT Frame{0, 0, Width, Height};
+    AdjustWindowRectEx(&Frame, Style, GetMenu(FHandle) != nullptr, ExtendedStyle);
+    const UINT Flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    SetWindowPos(FHandle, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top, Flags);
+    // A menu bar that wraps onto a second line takes more than the adjustment allowed for.
+    RECT Client;
+    GetClientRect(FHandle, &Client);
+    const int Missing = Height - (Client.bottom - Client.top);
+    if (Missing != 0)
+        SetWindowPos(FHandle, nullptr, 0, 0, Frame.right - Frame.left,
+                     Frame.bottom - Frame.top + Missing, Flags);
+}
+
+LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    auto* Form = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    if (!Form)
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    // Nothing may unwind through the system's code; the handlers report their own errors.
+    try {
+        return Form->Handle(Message, WParam, LParam);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void RefitFormWindow(HWND Window)
+{
+    if (!Window)
+        return;
+    if (auto* Form = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)))
+        Form->Refit();
+}
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TClientRouter>(*this))
+{
+    FWindow = std::make_unique<TFormWindow>(*this, static_cast<TClientRouter&>(Peer()));
+}
+
+TForm::~TForm()
+{
+    // The controls and the menu leave the window before it goes.
+    DestroyComponents();
+    FWindow.reset();
+    if (Application->FMainForm == this)
+        Application->FMainForm = nullptr;
+}
+
+void TForm::SetCaption(const std::string& Value)
+{
+    SetWindowTextW(FWindow->Handle(), Widen(Value).c_str());
+}
+void TForm::SetClientWidth(int Value)
+{
+    SetClientSize(Value, ClientHeight());
+}
+void TForm::SetClientHeight(int Value)
+{
+    SetClientSize(ClientWidth(), Value);
+}
+
+void TForm::SetBorderStyle(TBorderStyle Value)
+{
+    FWindow->SetSizeable(Value == TBorderStyle::bsSizeable);
+}
+
+void TForm::SetBorderIcons(TBorderIcons Value)
+{
+    FWindow->SetBorderIcons(Value);
+}
+
+void TForm::SetPosition(TPosition Value)
+{
+    FPosition = Value;
+}
+
+void TForm::SetColor(TColor Value)
+{
+    static_cast<TClientRouter&>(Peer()).SetColor(Value);
+}
+
+void TForm::SetFont(const TFont& Value)
+{
+    FWindow->SetFont(Value);
+}
+
+void TForm::SetMenu(TMainMenu* Value)
+{
+    const HWND Window = FWindow->Handle();
+    if (Value)
+        static_cast<TWin32MenuPeer&>(*Value->FBar).AttachTo(Window);
+    else
+        ::SetMenu(Window, nullptr);
+    FWindow->Refit();
+}
+
+// The whole window, frame included, is centred on the desktop's work area.
+void TForm::ApplyPosition()
+{
+    if (FPosition != TPosition::poDesktopCenter)
+        return;
+    const HWND Window = FWindow->Handle();
+    RECT Frame;
+    RECT WorkArea;
+    if (!GetWindowRect(Window, &Frame) || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &WorkArea, 0))
+        return;
+    const int Width = Frame.right - Frame.left;
+    const int Height = Frame.bottom - Frame.top;
+    const int Left = WorkArea.left + (WorkArea.right - WorkArea.left - Width) / 2;
+    const int Top = WorkArea.top + (WorkArea.bottom - WorkArea.top - Height) / 2;
+    SetWindowPos(Window, nullptr, Left, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Show()
+{
+    const HWND Window = FWindow->Handle();
+    if (!IsWindowVisible(Window))
+        ApplyPosition();
+    ShowWindow(Window, SW_SHOW);
+    UpdateWindow(Window);
+}
+
+void TForm::Close()
+{
+    SendMessageW(FWindow->Handle(), WM_CLOSE, 0, 0);
+}
+
+bool TForm::Visible() const
+{
+    return IsWindowVisible(FWindow->Handle()) != FALSE;
+}

@@ -1,0 +1,27 @@
+// The conversions between UTF-8 and UTF-16.
+#include "Wide.h"
+
+#include "Win32.h"
+
+std::wstring Widen(const std::string& Text)
+{
+    if (Text.empty())
+        return {};
+    const int Size = static_cast<int>(Text.size());
+    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), Size, nullptr, 0);
+    std::wstring Wide(static_cast<size_t>(Length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text.data(), Size, Wide.data(), Length);
+    return Wide;
+}
+
+std::string Narrow(const std::wstring& Text)
+{
+    if (Text.empty())
+        return {};
+    const int Size = static_cast<int>(Text.size());
+    const int Length =
+        WideCharToMultiByte(CP_UTF8, 0, Text.data(), Size, nullptr, 0, nullptr, nullptr);
+    std::string Narrow(static_cast<size_t>(Length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), Size, Narrow.data(), Length, nullptr, nullptr);
+    return Narrow;
+}
