@@ -61,7 +61,7 @@ std::FILE* CreateTemporary(const fs::path& Target, fs::path& Name)
         const unsigned long long Unique = Clock * 1000003ull + ++Counter;
         char Suffix[32];
         std::snprintf(Suffix, sizeof Suffix, ".%016llx.tmp", Unique);
-        Name = Target.parent_path() / ("." + Target.filename().string() + Suffix);
+        Name = Target.parent_path() / Target.filename().string().insert(0, 1, '.').append(Suffix);
         errno = 0;
         if (std::FILE* File = std::fopen(Name.string().c_str(), "wbx"))
             return File;
