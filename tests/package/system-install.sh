@@ -3,6 +3,9 @@
 #
 # It changes the system, so it runs only as root, and it never leaves the package behind: a copy
 # installed before it is removed first, and whatever happens, the package is removed at the end.
+#
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # Deb, PACKAGE_WORK and the helpers are run-check.sh's
 
 readonly Player=65534 # nobody: a user with no home of its own and no write access to /usr
 
