@@ -136,5 +136,7 @@ TEST_F(InstalledFiles, metainfoPassesAppstreamValidate)
         {Validator, "validate", "--pedantic", "--no-net", "--no-color", Metainfo.string()});
     EXPECT_EQ(Result.ExitCode, 0) << Result.Output;
     // Not even an info or a pedantic note.
-    EXPECT_EQ(Result.Output, "✔ Validation was successful.\n");
+    const std::string Report = "\n" + Result.Output;
+    for (const char* Issue : {"\nE: ", "\nW: ", "\nI: ", "\nP: "})
+        EXPECT_EQ(Report.find(Issue), std::string::npos) << Result.Output;
 }

@@ -107,7 +107,7 @@ metainfoPassesPedanticValidation()
     report=$(appstreamcli validate --pedantic --no-net --no-color --explain \
         "$Tree/usr/share/metainfo/$APP_ID.metainfo.xml" 2>&1) || Fail "invalid:"$'\n'"$report"
     # Not even a pedantic note or an info.
-    [[ $report == "✔ Validation was successful." ]] || Fail "appstreamcli validate:"$'\n'"$report"
+    ! grep -qE '^[EWIP]: ' <<<"$report" || Fail "appstreamcli validate:"$'\n'"$report"
 }
 
 # What a software centre's catalog makes of the installed files: the game, listed with its icon,
