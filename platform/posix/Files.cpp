@@ -200,7 +200,7 @@ TDescriptor CreateTemporary(const fs::path& Target, fs::path& Name)
         char Suffix[32];
         std::snprintf(Suffix, sizeof Suffix, ".%016llx.tmp", Unique);
         const fs::path Candidate =
-            Target.parent_path() / ("." + Target.filename().string() + Suffix);
+            Target.parent_path() / Target.filename().string().insert(0, 1, '.').append(Suffix);
         TDescriptor File(open(Candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (File) {
             Name = Candidate;
