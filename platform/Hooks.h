@@ -7,4 +7,5 @@ namespace Hooks {
 const TestHooks::TMessageHandler& MessageHandler();
 const std::function<int(int)>& RandomSource();
 const std::function<void(int)>& SleepFor();
+const std::function<void()>& RandomizeCounter();
 } // namespace Hooks

@@ -17,6 +17,8 @@ std::mt19937& Generator()
 
 void Randomize()
 {
+    if (const auto& Reseeded = Hooks::RandomizeCounter())
+        Reseeded();
     if (Hooks::RandomSource())
         return;
     // Nanoseconds, so that calls in quick succession still get different seeds.

@@ -7,6 +7,7 @@ namespace {
 TestHooks::TMessageHandler TheMessageHandler;
 std::function<int(int)> TheRandomSource;
 std::function<void(int)> TheSleep;
+std::function<void()> TheRandomizeCounter;
 } // namespace
 
 void TestHooks::SetMessageHandler(TMessageHandler Handler)
@@ -16,6 +17,10 @@ void TestHooks::SetMessageHandler(TMessageHandler Handler)
 void TestHooks::SetRandomSource(std::function<int(int)> Draw)
 {
     TheRandomSource = std::move(Draw);
+}
+void TestHooks::SetRandomizeCounter(std::function<void()> Reseeded)
+{
+    TheRandomizeCounter = std::move(Reseeded);
 }
 void TestHooks::SetSleep(std::function<void(int)> SleepFor)
 {
@@ -33,4 +38,8 @@ const std::function<int(int)>& Hooks::RandomSource()
 const std::function<void(int)>& Hooks::SleepFor()
 {
     return TheSleep;
+}
+const std::function<void()>& Hooks::RandomizeCounter()
+{
+    return TheRandomizeCounter;
 }

@@ -1,5 +1,6 @@
 // Hooks through which tests and benchmarks stand in for the person and the clock: scripted random
-// draws, recorded message boxes and shortened sleeps. The program itself never sets them.
+// draws, counted reseeds, recorded message boxes and shortened sleeps. The program itself never
+// sets them.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,10 @@ void SetMessageHandler(TMessageHandler Handler);
 // Takes the place of the random generator: Draw(Range) must give 0 .. Range - 1. Randomize does
 // nothing while it is set. Null restores the generator.
 void SetRandomSource(std::function<int(int Range)> Draw);
+
+// Called at every Randomize, whether or not a random source is set, so that a test can count
+// the reseeds. Null stops the calls.
+void SetRandomizeCounter(std::function<void()> Reseeded);
 
 // Takes the place of the sleep; it receives the milliseconds asked for. Null restores the sleep.
 void SetSleep(std::function<void(int Milliseconds)> SleepFor);

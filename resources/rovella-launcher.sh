@@ -7,8 +7,8 @@ set -eu
 # The build fills in where the program and the pictures lie, relative to this script, so the
 # installed tree can be moved or packaged under another prefix.
 here=$(dirname -- "$(readlink -f -- "$0")")
-program=$(readlink -f -- "$here/@PROGRAM_FROM_BIN@")
-pictures=$(readlink -f -- "$here/@PICTURES_FROM_BIN@")
+program=$(readlink -f -- "$here/@PROGRAM_FROM_LAUNCHER@")
+pictures=$(readlink -f -- "$here/@PICTURES_FROM_LAUNCHER@")
 
 # A relative XDG_DATA_HOME is invalid and is to be ignored, as the XDG base directory rules say.
 case ${XDG_DATA_HOME:-} in

@@ -33,7 +33,7 @@ void TApplication::Initialize(int& argc, char** argv)
     FState->Toolkit = std::make_unique<TToolkit>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
-    QApplication::setDesktopFileName(QStringLiteral("org.rovella.Rovella"));
+    QApplication::setDesktopFileName(QStringLiteral("org.rovella.rovella"));
     QIcon Icon;
     for (const char* Size : {"16", "24", "32", "48"})
         Icon.addFile(QStringLiteral(":/icons/%1/rovella.png").arg(QLatin1String(Size)));

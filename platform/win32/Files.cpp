@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/SysUtils.h"
@@ -35,6 +36,11 @@ std::string Reason(const std::string& FileName, DWORD ErrorCode)
 {
     return "\"" + ExpandFileName(FileName) + "\": " + SysErrorMessage(static_cast<int>(ErrorCode)) +
            ".";
+}
+
+[[noreturn]] void OpenFailed(const std::string& FileName, DWORD ErrorCode)
+{
+    throw EFOpenError("Не удаётся открыть для записи файл " + Reason(FileName, ErrorCode));
 }
 
 [[noreturn]] void WriteFailed(const std::string& FileName, DWORD ErrorCode)
@@ -102,6 +108,33 @@ void WriteAll(const std::string& FileName, HANDLE File, std::string_view Bytes)
     }
 }
 
+// The file that the save replaces: FileName, or where it leads when it is a link, which stays.
+// An existing file that may not be opened for writing is not replaced, as Windows changes a
+// read-only file in no other way either; Wine would replace it, so the attribute is asked too.
+fs::path ReplacedFile(const std::string& FileName)
+{
+    const fs::path Name = PathFromUtf8(FileName);
+    const DWORD Attributes = GetFileAttributesW(Name.c_str());
+    // A missing file is made; a folder in its place is reported when the move fails.
+    if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Name;
+    if (Attributes & FILE_ATTRIBUTE_READONLY)
+        OpenFailed(FileName, ERROR_ACCESS_DENIED);
+    THandle Existing{CreateFileW(Name.c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (Existing.Value == INVALID_HANDLE_VALUE)
+        OpenFailed(FileName, GetLastError());
+    if (!(Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return Name;
+    wchar_t Final[MAX_PATH * 4];
+    const DWORD Length = GetFinalPathNameByHandleW(Existing.Value, Final, std::size(Final),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (Length == 0 || Length >= std::size(Final))
+        OpenFailed(FileName, Length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+    return fs::path(std::wstring(Final, Length));
+}
+
 } // namespace
 
 std::string ReadFileBytes(const std::string& FileName)
@@ -128,12 +161,15 @@ std::string ReadFileBytes(const std::string& FileName)
     }
 }
 
+// The new file is a plain new file of the folder: its access rights are the folder's, as
+// Windows gives every new file; owners and permission bits are the POSIX side's. No flush of
+// the folder is needed: the move is written through.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
 {
-    const fs::path Target = PathFromUtf8(FileName);
+    const fs::path Replaced = ReplacedFile(FileName);
     // The guard is declared before the handle, so that the file is closed before it is removed.
     TTemporary Temporary;
-    THandle File{CreateTemporary(FileName, Target, Temporary.Name)};
+    THandle File{CreateTemporary(FileName, Replaced, Temporary.Name)};
     WriteAll(FileName, File.Value, Bytes);
     if (!FlushFileBuffers(File.Value))
         WriteFailed(FileName, GetLastError());
@@ -141,16 +177,11 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
     File.Value = INVALID_HANDLE_VALUE;
     if (!CloseHandle(Written))
         WriteFailed(FileName, GetLastError());
-    // A read-only file is never replaced, as Windows changes it in no other way either. Windows
-    // refuses the move itself, but Wine replaces it, so it is asked first.
-    const DWORD Attributes = GetFileAttributesW(Target.c_str());
-    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_READONLY))
-        WriteFailed(FileName, ERROR_ACCESS_DENIED);
     // Write-through: the move is on the disk when the call returns.
-    if (!MoveFileExW(Temporary.Name.c_str(), Target.c_str(),
+    if (!MoveFileExW(Temporary.Name.c_str(), Replaced.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD ErrorCode = GetLastError();
-        WriteFailed(FileName, IsFolder(Target) ? IsAFolder : ErrorCode);
+        WriteFailed(FileName, IsFolder(Replaced) ? IsAFolder : ErrorCode);
     }
     Temporary.Kept = true;
 }

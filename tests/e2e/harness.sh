@@ -5,12 +5,19 @@
 #
 # Needs: ROVELLA (the built program), ROVELLA_SOURCE_DIR (for Bitmaps/), E2E_WORK_ROOT (where each
 # scenario gets its folder). Scale (default 1) becomes the game's QT_SCALE_FACTOR.
+#
+# The Windows program runs the same scenarios under Wine when ROVELLA_WINE names Wine's loader:
+# the game then runs in the prefix WINEPREFIX, which draws its windows' frames itself (no window
+# manager needed), and Scale becomes the screen's density (96 dots per inch a step).
 
 Scale=${Scale:-1}
 readonly CellSize=30 BoardCells=9 ClientWidth=270 ClientHeight=290
 
 WorkDir='' GameDir='' Display='' XvfbPid='' GamePid='' MainWindow=''
 OriginX='' OriginY='' MenuBarHeight=''
+# The X class of the game's windows.
+GameClass=rovella
+[[ -n ${ROVELLA_WINE:-} ]] && GameClass=rovella.exe
 
 Fail()
 {
@@ -64,6 +71,8 @@ CleanUp()
         Alive "$pid" && kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null || true
     done
+    # The prefix's own processes belonged to this scenario's X server.
+    [[ -n ${ROVELLA_WINE:-} ]] && WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
     if ((status == 0)); then
         rm -rf "$WorkDir"
     elif [[ -n $WorkDir ]]; then
@@ -80,7 +89,11 @@ NeedTools()
         command -v "$tool" >/dev/null ||
             Fail "$tool is missing: install the Debian packages xvfb, xdotool, x11-utils and imagemagick"
     done
-    [[ -x $ROVELLA ]] || Fail "the game is not built: $ROVELLA"
+    [[ -x $ROVELLA || -n ${ROVELLA_WINE:-} && -f $ROVELLA ]] || Fail "the game is not built: $ROVELLA"
+    if [[ -n ${ROVELLA_WINE:-} ]]; then
+        [[ -x $ROVELLA_WINE ]] || Fail "Wine is missing: install the Debian packages wine and wine64"
+        [[ -d ${WINEPREFIX:-} ]] || Fail "no Wine prefix: WINEPREFIX=${WINEPREFIX:-}"
+    fi
 }
 
 # StartXServer: a fresh X server on a free display, which it picks itself.
@@ -103,8 +116,34 @@ StartGame()
     mkdir -p "$GameDir"
     cp -r "$ROVELLA_SOURCE_DIR/Bitmaps" "$GameDir/"
     [[ -n ${1:-} ]] && cp "$1" "$GameDir/Save.txt"
-    # The test runner may run everything else offscreen, and a desktop may set its own scaling or
-    # style: none of that reaches the game.
+    if [[ -n ${ROVELLA_WINE:-} ]]; then
+        StartUnderWine
+    else
+        StartUnderQt
+    fi
+    GamePid=$!
+    MainWindow=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ровелла$' | head -n 1) ||
+        Fail "the window \"Ровелла\" did not appear"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$MainWindow")"
+    # Qt's window is the client area and the menu bar; Wine's holds its frame and caption too, a
+    # border of one width on the left, right and bottom, and a caption as high as the menu bar.
+    local border=$(((WIDTH - ClientWidth * Scale) / 2))
+    ((WIDTH - 2 * border == ClientWidth * Scale)) ||
+        Fail "the window is $WIDTH pixels wide, not $((ClientWidth * Scale)) and a frame"
+    [[ -z ${ROVELLA_WINE:-} ]] && ((border != 0)) &&
+        Fail "the window is $WIDTH pixels wide, not $((ClientWidth * Scale))"
+    OriginX=$((X + border))
+    OriginY=$((Y + HEIGHT - border - ClientHeight * Scale))
+    MenuBarHeight=$((HEIGHT - 2 * border - ClientHeight * Scale))
+    [[ -n ${ROVELLA_WINE:-} ]] && MenuBarHeight=$((MenuBarHeight / 2))
+    ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
+}
+
+# The test runner may run everything else offscreen, and a desktop may set its own scaling or
+# style: none of that reaches the game.
+StartUnderQt()
+{
     local unset=(QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
         QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI QT_STYLE_OVERRIDE)
     (
@@ -112,16 +151,15 @@ StartGame()
             exec env "${unset[@]/#/--unset=}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$Scale" \
                 XDG_RUNTIME_DIR="$WorkDir" "$ROVELLA"
     ) >"$WorkDir/game.log" 2>&1 </dev/null &
-    GamePid=$!
-    MainWindow=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ровелла$' | head -n 1) ||
-        Fail "the window \"Ровелла\" did not appear"
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$MainWindow")"
-    ((WIDTH == ClientWidth * Scale)) || Fail "the window is $WIDTH pixels wide, not $((ClientWidth * Scale))"
-    OriginX=$X
-    OriginY=$((Y + HEIGHT - ClientHeight * Scale))
-    MenuBarHeight=$((HEIGHT - ClientHeight * Scale))
-    ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
+}
+
+# The screen's density is the prefix's: the scenarios of one prefix run one at a time.
+StartUnderWine()
+{
+    export WINEDEBUG=-all
+    "$ROVELLA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d $((96 * Scale)) /f >/dev/null 2>&1 || Fail "the prefix's screen density cannot be set"
+    (cd "$GameDir" && exec "$ROVELLA_WINE" "$ROVELLA") >"$WorkDir/game.log" 2>&1 </dev/null &
 }
 
 # Alive PID: the process runs; one that has ended but is not yet waited for does not count.
@@ -137,7 +175,7 @@ GameRunning() { Alive "$GamePid"; }
 GameEnded() { ! GameRunning; }
 
 # The game's windows other than the main one: a menu popup or a message box.
-OtherWindows() { xdotool search --onlyvisible --class '^rovella$' 2>/dev/null | grep -vx "$MainWindow"; }
+OtherWindows() { xdotool search --onlyvisible --class "^$GameClass\$" 2>/dev/null | grep -vx "$MainWindow"; }
 NoOtherWindow() { ! OtherWindows >/dev/null; }
 OtherWindowOpen() { OtherWindows >/dev/null; }
 

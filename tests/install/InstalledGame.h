@@ -20,7 +20,7 @@ protected:
     void SetUp() override;
 
     // Paths below the scratch prefix.
-    static fs::path InstalledLauncher() { return Prefix / INSTALL_BINDIR / "rovella"; }
+    static fs::path InstalledLauncher() { return Prefix / INSTALL_GAMESDIR / "rovella"; }
     static fs::path InstalledProgram()
     {
         return Prefix / INSTALL_LIBEXECDIR / "rovella" / "rovella";

@@ -27,6 +27,9 @@ const std::vector<std::string> GeneratedFiles = {
     "resources/icons/24/rovella.png",
     "resources/icons/32/rovella.png",
     "resources/icons/48/rovella.png",
+    "resources/icons/64/rovella.png",
+    "resources/icons/128/rovella.png",
+    "resources/icons/256/rovella.png",
     "resources/rovella.ico",
 };
 

@@ -113,7 +113,7 @@ TEST_P(SpiderIcon, isMirrorSymmetric)
                 << "pixel " << X << ", " << Y;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachSize, SpiderIcon, ::testing::Values(16, 24, 32, 48));
+INSTANTIATE_TEST_SUITE_P(EachSize, SpiderIcon, ::testing::Values(16, 24, 32, 48, 64, 128, 256));
 
 TEST(WindowsIcon, holdsSixImagesInTheirSizesAndDepths)
 {

@@ -224,6 +224,33 @@ TEST_F(NewSpheresTest, missingPictureLeavesItsBallOnTheBoardAndPlacesNoFurtherBa
     EXPECT_EQ(SpriteCount(), 4);
 }
 
+// The generator is reseeded from the clock before the first draw of every call: the call that
+// finds the game lost, and the one that places the new game's balls after it.
+TEST_F(NewSpheresTest, everyCallReseedsBeforeItsFirstDrawTheOneAfterALossToo)
+{
+    std::vector<std::size_t> ReseedsAfterDraws;
+    TestHooks::SetRandomizeCounter([&] { ReseedsAfterDraws.push_back(Ranges.size()); });
+    const struct
+    {
+        const char* Name;
+        std::vector<TCell> Empty; // the board's empty cells; the others hold balls
+        int Count;
+        std::vector<std::size_t> Reseeds;
+    } Cases[] = {
+        {"three balls", {}, 3, {0}}, {"no ball", {}, 0, {0}}, {"a loss", ThreeCells, 3, {0, 0}}};
+    for (const auto& Case : Cases) {
+        EmptyBoard();
+        if (!Case.Empty.empty())
+            FillAllBut(Case.Empty);
+        ReseedsAfterDraws.clear();
+        Ranges.clear();
+        ScriptDraws({0, 0, 0, 4, 4, 1, 8, 8, 2});
+        Form1->NewSpheres(Case.Count);
+        EXPECT_EQ(ReseedsAfterDraws, Case.Reseeds) << Case.Name;
+        FScript.clear();
+    }
+}
+
 using FormCreateTest = GameFixture;
 
 TEST_F(FormCreateTest, formCreateStartsWithThreeBallsAndZeroCounters)

@@ -10,61 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "FileFolder.h"
 #include "FullDisk.h"
 #include "SystemErrors.h"
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
-#include "platform/Utf8Path.h"
-#include "support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh, empty current folder for each test.
-class FilesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Folder = MakeTemporaryFolder("rovella-files-");
-        ASSERT_FALSE(Folder.empty());
-        FPrevious = fs::current_path();
-        fs::current_path(Folder);
-    }
-    void TearDown() override
-    {
-        fs::current_path(FPrevious);
-        fs::remove_all(Folder);
-    }
-
-    static void Write(const fs::path& Name, const std::string& Bytes)
-    {
-        std::ofstream(Name, std::ios::binary) << Bytes;
-    }
-    static std::string Read(const fs::path& Name)
-    {
-        std::ifstream In(Name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(In), {}};
-    }
-    // The names in the folder: a temporary left behind shows here.
-    std::set<std::string> Names() const
-    {
-        std::set<std::string> Result;
-        for (const auto& Entry : fs::directory_iterator(Folder))
-            Result.insert(Entry.path().filename().string());
-        return Result;
-    }
-    std::string FullPath(const std::string& Name) const
-    {
-        return Utf8FromPath((Folder / PathFromUtf8(Name)).lexically_normal());
-    }
-
-    fs::path Folder;
-
-private:
-    fs::path FPrevious;
-};
 
 TEST_F(FilesTest, readGivesEveryByteUnchanged)
 {

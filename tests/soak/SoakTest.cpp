@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int Turns = 3000;
+constexpr int Turns = ROVELLA_SOAK_TURNS;
 
 struct TMove
 {

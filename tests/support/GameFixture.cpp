@@ -42,6 +42,7 @@ void GameFixture::TearDown()
     TestHooks::SetMessageHandler(nullptr);
     TestHooks::SetRandomSource(nullptr);
     TestHooks::SetSleep(nullptr);
+    TestHooks::SetRandomizeCounter(nullptr);
     std::error_code Ignored;
     if (!FPreviousFolder.empty())
         fs::current_path(FPreviousFolder, Ignored);

@@ -109,6 +109,28 @@ TEST_F(SpritesTest, clickOnATransparentPixelOfASpriteSelectsItsBall)
     EXPECT_EQ(SelRow, 3);
 }
 
+// A click anywhere on a sprite selects the cell of the sprite's position, up to its last pixel.
+TEST_F(SpritesTest, clickSelectsTheCellOfTheSpriteUnderThePointer)
+{
+    PlaceBall(7, 0, 1);
+    PlaceBall(8, 0, 2);
+    PlaceBall(8, 1, 3);
+    const struct
+    {
+        int X, Y;
+        int Col, Row;
+    } Cases[] = {{240, 0, 8, 0}, {269, 29, 8, 0}, {240, 29, 8, 0}, {255, 14, 8, 0},
+                 {239, 0, 7, 0}, {269, 30, 8, 1}, {210, 29, 7, 0}};
+    for (const auto& C : Cases) {
+        Selected = false;
+        SelCol = SelRow = -1;
+        TestDriver::SendClick(*Form1, C.X, C.Y);
+        EXPECT_TRUE(Selected) << C.X << ", " << C.Y;
+        EXPECT_EQ(SelCol, C.Col) << C.X << ", " << C.Y;
+        EXPECT_EQ(SelRow, C.Row) << C.X << ", " << C.Y;
+    }
+}
+
 TEST_F(SpritesTest, leftPressOnTheBoardAndReleaseOutsideTheWindowReachesTheBoard)
 {
     PlaceBall(3, 3, 1);

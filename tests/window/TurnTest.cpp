@@ -140,6 +140,30 @@ TEST_F(TurnTest, releaseBesideTheBoardTruncatesTowardZero)
     }
 }
 
+// Each cell of the board is the 30 pixels from its left or top edge on: the last pixel of a cell
+// and the first of the next one lead to different cells. (The driver's toolkit takes the point
+// (0, 0) for the middle of the window, so the corner is reached from beside it.)
+TEST_F(TurnTest, releaseOnTheBoardTargetsTheCellUnderThePointer)
+{
+    const struct
+    {
+        int X, Y;
+        int Col, Row;
+    } Cases[] = {{29, 30, 0, 1},  {30, 29, 1, 0}, {0, 1, 0, 0},     {269, 269, 8, 8},
+                 {269, 0, 8, 0},  {0, 269, 0, 8}, {240, 239, 8, 7}, {239, 240, 7, 8},
+                 {150, 89, 5, 2}, {149, 90, 4, 3}};
+    for (const auto& C : Cases) {
+        EmptyBoard();
+        PlaceBall(4, 4, 2);
+        ClickCell(4, 4);
+        ScriptNewBalls({{3, 5}, {5, 5}, {5, 6}});
+        PressAndRelease(2 * 30 + 15, 6 * 30 + 15, TMouseButton::mbLeft, C.X, C.Y);
+        EXPECT_EQ(Board[C.Col][C.Row], 2) << C.X << ", " << C.Y;
+        EXPECT_EQ(TForm1::EmptyPos(Board), 77) << C.X << ", " << C.Y;
+        EXPECT_TRUE(SpritesMatchBoard());
+    }
+}
+
 TEST_F(TurnTest, ballWalksTheRouteCellByCellWhileBoardWaitsForTheLastStep)
 {
     PlaceBall(4, 4, 5);

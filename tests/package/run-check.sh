@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Runs one check of the Debian package: run-check.sh NAME.
+#
+# The environment names the build folder (ROVELLA_BUILD_DIR), the folder the checks share
+# (PACKAGE_WORK), the desktop id (APP_ID) and the Maintainer the build was given
+# (DEB_MAINTAINER); CTest sets them all. buildsThePackage runs first and leaves the package in
+# PACKAGE_WORK/rovella.deb and its files unpacked in PACKAGE_WORK/tree; the other checks read them.
+# A check whose tool is missing exits with 77, which CTest reports as skipped.
+set -euo pipefail
+
+Check=${1:?usage: run-check.sh CHECK}
+: "${ROVELLA_BUILD_DIR:?}" "${PACKAGE_WORK:?}" "${APP_ID:?}" "${DEB_MAINTAINER:?}"
+Deb=$PACKAGE_WORK/rovella.deb
+Tree=$PACKAGE_WORK/tree
+
+Fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# NeedTool COMMAND PACKAGE: skips the check when COMMAND is missing.
+NeedTool()
+{
+    command -v "$1" >/dev/null || {
+        echo "skipped: $1 is not installed (Debian package $2)"
+        exit 77
+    }
+}
+
+# ExpectNoOutput WHAT OUTPUT: fails with OUTPUT unless it is empty.
+ExpectNoOutput()
+{
+    [[ -z $2 ]] || Fail "$1:"$'\n'"$2"
+}
+
+# ExpectIn WHAT TEXT NEEDLE...: fails unless TEXT holds every NEEDLE.
+ExpectIn()
+{
+    local what=$1 text=$2 needle
+    shift 2
+    for needle in "$@"; do
+        [[ $text == *"$needle"* ]] || Fail "$what lacks \"$needle\""
+    done
+}
+
+buildsThePackage()
+{
+    NeedTool dpkg-deb dpkg
+    rm -rf "$PACKAGE_WORK"
+    mkdir -p "$PACKAGE_WORK"
+    cpack -G DEB --config "$ROVELLA_BUILD_DIR/CPackConfig.cmake" -B "$PACKAGE_WORK/cpack" \
+        >"$PACKAGE_WORK/cpack.log" 2>&1 || Fail "cpack failed:"$'\n'"$(cat "$PACKAGE_WORK/cpack.log")"
+    local built=("$PACKAGE_WORK"/cpack/rovella_*.deb)
+    [[ ${#built[@]} -eq 1 && -f ${built[0]} ]] || Fail "cpack made no single package: ${built[*]}"
+    echo "built ${built[0]##*/}: $(stat -c %s "${built[0]}") bytes"
+    mv "${built[0]}" "$Deb"
+    dpkg-deb -x "$Deb" "$Tree"
+}
+
+# Every tag lintian knows, the pedantic and experimental ones too, and no overrides.
+lintianFindsNothing()
+{
+    NeedTool lintian lintian
+    local report status=0
+    report=$(lintian --pedantic --display-info --display-experimental --no-override \
+        --color never "$Deb" 2>&1) || status=$?
+    # Said on standard error whenever lintian runs as root, as it does in a container.
+    report=$(grep -v '^running with root privileges is not recommended!$' <<<"$report" || true)
+    echo "lintian: exit status $status, ${#report} characters of report"
+    ExpectNoOutput "lintian reports" "$report"
+    [[ $status -eq 0 ]] || Fail "lintian exited with $status"
+}
+
+# English, as Debian wants, without a made-up Homepage, and with the Maintainer of the build.
+controlFieldsAreEnglishWithTheConfiguredMaintainer()
+{
+    local fields
+    fields=$(dpkg-deb -f "$Deb")
+    ExpectIn "the control fields" "$fields" "Section: games" "Maintainer: $DEB_MAINTAINER" \
+        "Description: board game of lining up balls of one colour"$'\n'" Rovella is a game"
+    [[ $fields != *Homepage:* ]] || Fail "the package names a Homepage"
+    [[ $(dpkg-deb -f "$Deb" Description) =~ ^[[:print:][:space:]]+$ ]] ||
+        Fail "the Description is not plain English text"
+}
+
+manPageRendersWithoutWarnings()
+{
+    NeedTool man man-db
+    local page=$Tree/usr/share/man/man6/rovella.6.gz locale warnings text
+    [[ -f $page ]] || Fail "no manual page in section 6"
+    gzip -t "$page"
+    # An ASCII terminal as well as a UTF-8 one.
+    for locale in C.UTF-8 C; do
+        warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+        ExpectNoOutput "man --warnings in the $locale locale" "$warnings"
+    done
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+    ExpectIn "the manual page" "$text" "ROVELLA(6)" NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT \
+        "EXIT STATUS" Save.txt Bitmaps/ XDG_DATA_HOME QT_QPA_PLATFORM
+}
+
+metainfoPassesPedanticValidation()
+{
+    NeedTool appstreamcli appstream
+    local report
+    report=$(appstreamcli validate --pedantic --no-net --no-color --explain \
+        "$Tree/usr/share/metainfo/$APP_ID.metainfo.xml" 2>&1) || Fail "invalid:"$'\n'"$report"
+    # Not even a pedantic note or an info.
+    ! grep -qE '^[EWIP]: ' <<<"$report" || Fail "appstreamcli validate:"$'\n'"$report"
+}
+
+# What a software centre's catalog makes of the installed files: the game, listed with its icon,
+# and not one hint about it.
+composeListsTheGameWithItsIcon()
+{
+    NeedTool appstreamcli appstream
+    [[ -x /usr/libexec/appstreamcli-compose ]] || {
+        echo "skipped: appstreamcli compose is not installed (Debian package appstream-compose)"
+        exit 77
+    }
+    local out=$PACKAGE_WORK/compose report catalog size
+    rm -rf "$out"
+    report=$(appstreamcli compose --no-net --no-color --print-report=full --origin=rovella \
+        --result-root="$out" --hints-dir="$out/hints" "$Tree" 2>&1) ||
+        Fail "appstreamcli compose failed:"$'\n'"$report"
+    [[ $report != *"E: "* && $report != *"W: "* && $report != *"I: "* ]] ||
+        Fail "appstreamcli compose reports:"$'\n'"$report"
+    tail -n 2 "$out/hints/rovella.hints.yaml" | grep -qx '  Hints: \[\]' ||
+        Fail "compose hints:"$'\n'"$(sed -n '/^---$/,$p' "$out/hints/rovella.hints.yaml" | tail -n +2)"
+    catalog=$(zcat "$out/usr/share/swcatalog/xml/rovella.xml.gz")
+    ExpectIn "the catalog" "$catalog" "<id>$APP_ID</id>" "<name>Rovella</name>" \
+        '<name xml:lang="ru">Ровелла</name>' "<launchable type=\"desktop-id\">$APP_ID.desktop" \
+        '<project_license>MIT</project_license>' '<content_rating type="oars-1.1"/>' \
+        'version="1.0"'
+    for size in 64 128; do
+        ExpectIn "the catalog" "$catalog" \
+            "<icon type=\"cached\" width=\"$size\" height=\"$size\">$APP_ID.png</icon>"
+        [[ -f $out/usr/share/swcatalog/icons/rovella/${size}x$size/$APP_ID.png ]] ||
+            Fail "no cached icon at $size pixels"
+    done
+}
+
+desktopEntryPassesDesktopFileValidate()
+{
+    NeedTool desktop-file-validate desktop-file-utils
+    local report
+    report=$(desktop-file-validate "$Tree/usr/share/applications/$APP_ID.desktop" 2>&1) ||
+        Fail "invalid:"$'\n'"$report"
+    ExpectNoOutput "desktop-file-validate" "$report"
+}
+
+# shellcheck source=tests/package/system-install.sh
+source "$(dirname "$0")/system-install.sh"
+
+[[ $(type -t "$Check") == function ]] || Fail "no check named $Check"
+"$Check"
+echo "passed: $Check"

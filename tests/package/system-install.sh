@@ -1,0 +1,101 @@
+# The package installed on this machine with apt-get, started by a player with a fresh home, and
+# removed again. Sourced by run-check.sh.
+#
+# It changes the system, so it runs only as root, and it never leaves the package behind: a copy
+# installed before it is removed first, and whatever happens, the package is removed at the end.
+#
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # Deb, PACKAGE_WORK and the helpers are run-check.sh's
+
+readonly Player=65534 # nobody: a user with no home of its own and no write access to /usr
+
+# Waits for the dpkg lock rather than failing when another apt-get holds it.
+Apt() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q "$@"; }
+
+# dpkg's state of the package: installed, not-installed, config-files, half-installed, ...
+PackageState()
+{
+    dpkg-query -W -f='${db:Status-Status}' rovella 2>/dev/null || echo not-installed
+}
+
+RemovePackage()
+{
+    [[ $(PackageState) == not-installed ]] && return 0
+    Apt remove rovella >/dev/null 2>&1 || dpkg --purge --force-remove-reinstreq rovella >/dev/null
+}
+
+GamePid='' PlayerHome=''
+CleanUpSystem()
+{
+    [[ -n $GamePid ]] && kill -KILL "$GamePid" 2>/dev/null
+    [[ -n $PlayerHome ]] && rm -rf "$PlayerHome"
+    RemovePackage || echo "could not remove the package rovella; remove it by hand" >&2
+}
+
+# GameRunsFor HOME: success when the installed program runs as GamePid in the player's folder
+# below HOME, with the seven pictures there.
+GameRunsFor()
+{
+    local folder=$1/.local/share/rovella colour
+    [[ $(readlink "/proc/$GamePid/exe") == /usr/libexec/rovella/rovella ]] || return 1
+    [[ $(readlink "/proc/$GamePid/cwd") == "$folder" ]] || return 1
+    for colour in 1 2 3 4 5 6 7; do
+        [[ -f $folder/Bitmaps/$colour.bmp ]] || return 1
+    done
+}
+
+installsStartsForAFreshPlayerAndRemovesCleanly()
+{
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "skipped: installs the package system-wide, which only root may do"
+        exit 77
+    fi
+    NeedTool apt-get apt
+    NeedTool setpriv util-linux
+    trap CleanUpSystem EXIT
+    if [[ $(PackageState) != not-installed ]]; then
+        echo "rovella was installed ($(PackageState)); it is removed first, and not put back"
+        RemovePackage
+    fi
+
+    local log=$PACKAGE_WORK/apt.log owned path left
+    Apt install --no-install-recommends "$Deb" >"$log" 2>&1 ||
+        Fail "apt-get install failed:"$'\n'"$(cat "$log")"
+    [[ $(PackageState) == installed ]] || Fail "not installed after apt-get install"
+    mapfile -t owned < <(dpkg-query -L rovella)
+    [[ -x /usr/games/rovella ]] || Fail "no launcher in /usr/games"
+
+    # A player who has never played: an empty home, not root, the PATH a Debian login gives.
+    PlayerHome=$(mktemp -d /tmp/rovella-player.XXXXXX)
+    chown "$Player:$Player" "$PlayerHome"
+    setpriv --reuid="$Player" --regid="$Player" --clear-groups \
+        env -i HOME="$PlayerHome" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
+        QT_QPA_PLATFORM=offscreen rovella >"$PACKAGE_WORK/game.log" 2>&1 &
+    GamePid=$!
+    local tries
+    for ((tries = 0; tries < 300; ++tries)); do
+        GameRunsFor "$PlayerHome" && break
+        kill -0 "$GamePid" 2>/dev/null ||
+            Fail "the game ended early; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
+        sleep 0.1
+    done
+    GameRunsFor "$PlayerHome" ||
+        Fail "the game did not start in the player's folder; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
+    sleep 1
+    GameRunsFor "$PlayerHome" ||
+        Fail "the game did not keep running; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
+    kill -KILL "$GamePid"
+    wait "$GamePid" 2>/dev/null || true
+    GamePid=''
+
+    Apt remove rovella >"$log" 2>&1 || Fail "apt-get remove failed:"$'\n'"$(cat "$log")"
+    [[ $(PackageState) == not-installed ]] || Fail "still $(PackageState) after apt-get remove"
+    # What the package brought is gone, but for folders that other packages still hold.
+    for path in "${owned[@]}"; do
+        [[ -e $path || -L $path ]] || continue
+        [[ -d $path && ! -L $path ]] && dpkg-query -S "$path" >/dev/null 2>&1 && continue
+        Fail "apt-get remove left $path"
+    done
+    left=$(find /usr -path /usr/local -prune -o -name '*rovella*' -print)
+    ExpectNoOutput "left under /usr after apt-get remove" "$left"
+}

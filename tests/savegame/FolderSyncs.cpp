@@ -1,0 +1,42 @@
+// An fsync of this program's own that records the flushes of folders and then calls the C
+// library's: the file functions call fsync of the program, not of the library.
+#include "FolderSyncs.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+namespace {
+std::optional<std::filesystem::path> TheWatched;
+std::vector<FolderSyncs::TSync> TheSyncs;
+} // namespace
+
+void FolderSyncs::Watch(const std::filesystem::path& File)
+{
+    TheWatched = std::filesystem::absolute(File);
+    TheSyncs.clear();
+}
+
+std::vector<FolderSyncs::TSync> FolderSyncs::Stop()
+{
+    TheWatched.reset();
+    return std::exchange(TheSyncs, {});
+}
+
+extern "C" int fsync(int Fd)
+{
+    struct stat Info
+    {
+    };
+    if (TheWatched && fstat(Fd, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+        std::ifstream In(*TheWatched, std::ios::binary);
+        TheSyncs.push_back({Info.st_dev, Info.st_ino, {std::istreambuf_iterator<char>(In), {}}});
+    }
+    static const auto Library = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return Library(Fd);
+}
