@@ -89,7 +89,7 @@ HANDLE CreateTemporary(const std::string& FileName, const fs::path& Target, fs::
         const bool Taken = ErrorCode == ERROR_FILE_EXISTS || ErrorCode == ERROR_ALREADY_EXISTS;
         if (!Taken || Attempt + 1 == Attempts) {
             Name.clear();
-            throw EFOpenError("Не удаётся открыть для записи файл " + Reason(FileName, ErrorCode));
+            OpenFailed(FileName, ErrorCode);
         }
     }
 }

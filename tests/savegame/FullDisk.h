@@ -1,4 +1,4 @@
-// A disk that is full for this process: while a TFullDisk lives, no file may grow beyond a limit.
+// A full disk for one test: while a TFullDisk lives, files cannot grow (beyond a limit, on POSIX).
 #pragma once
 
 #include <gtest/gtest.h>
