@@ -83,17 +83,19 @@ framedWindowIsCentredOnTheScreen()
     StartFramedGame
     local left right top bottom areaX areaY areaWidth areaHeight
     read -r left right top bottom <<<"$(FrameExtents)"
-    read -r areaX areaY areaWidth areaHeight <<<"$(xprop -root _NET_WORKAREA | sed 's/.* = //; s/,//g')"
+    read -r areaX areaY areaWidth areaHeight _ <<<"$(xprop -root _NET_WORKAREA | sed 's/.* = //; s/,//g')"
     local frameX=$((OriginX - left)) frameY=$((OriginY - MenuBarHeight - top))
     local frameWidth=$((ClientWidth + left + right))
     local frameHeight=$((ClientHeight + MenuBarHeight + top + bottom))
     # Twice each offset of the frame's centre from the work area's centre, in whole pixels.
     local dx=$((2 * frameX + frameWidth - 2 * areaX - areaWidth))
     local dy=$((2 * frameY + frameHeight - 2 * areaY - areaHeight))
+    local offsets
+    offsets=$(awk -v x=$dx -v y=$dy 'BEGIN { printf "%+.1f/%+.1f", x / 2, y / 2 }')
     echo "frame $left $right $top $bottom at $frameX,$frameY, ${frameWidth}x$frameHeight;" \
-        "its centre is off the work area's by $((dx / 2)).$((dx % 2 * 5)),$((dy / 2)).$((dy % 2 * 5))"
+        "its centre is off the work area's by $offsets px"
     ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) ||
-        Fail "the frame's centre is ($dx/2, $dy/2) px off the work area's centre"
+        Fail "the frame's centre is $offsets px off the work area's centre"
 }
 
 # The manager's close (as its title-bar button does) ends the game at once, saving nothing.
