@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ToolkitStart.h"
 #include "platform/ApplicationState.h"
 #include "platform/Backend.h"
 #include "platform/Forms.h"
@@ -30,7 +31,8 @@ void TApplication::Initialize(int& argc, char** argv)
     if (FState->Toolkit)
         return;
     FTitle = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).stem().string() : "";
-    FState->Toolkit = std::make_unique<TToolkit>(argc, argv);
+    StartToolkitOrExplain(FTitle,
+                          [&] { FState->Toolkit = std::make_unique<TToolkit>(argc, argv); });
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromStdString(FTitle));
     QApplication::setDesktopFileName(QStringLiteral("org.rovella.rovella"));

@@ -1,6 +1,7 @@
 // The modal boxes as Qt's message boxes.
 #include <QMessageBox>
 
+#include "NormalState.h"
 #include "platform/Backend.h"
 
 void Backend::ShowMessageBox(const std::string& Caption, const std::string& Text)
@@ -12,6 +13,7 @@ void Backend::ShowMessageBox(const std::string& Caption, const std::string& Text
     Box.setTextFormat(Qt::PlainText);
     Box.setEscapeButton(QMessageBox::Ok);
     Box.setDefaultButton(QMessageBox::Ok);
+    StayOutOfMaximised(Box);
     Box.exec();
 }
 
@@ -20,5 +22,6 @@ void Backend::ShowErrorBox(const std::string& Caption, const std::string& Text)
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Caption),
                     QString::fromStdString(Text), QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
+    StayOutOfMaximised(Box);
     Box.exec();
 }

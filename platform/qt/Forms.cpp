@@ -7,7 +7,9 @@
 #include <QScreen>
 
 #include "FormWindow.h"
+#include "FrameExtents.h"
 #include "MenuPeer.h"
+#include "NormalState.h"
 #include "Peer.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
@@ -17,6 +19,7 @@ TFormWindow::TFormWindow(TForm& Form, QWidget& Client) : FForm(Form), FLayout(th
     FLayout.setContentsMargins(0, 0, 0, 0);
     FLayout.setSpacing(0);
     FLayout.addWidget(&Client);
+    StayOutOfMaximised(*this);
 }
 
 void TFormWindow::closeEvent(QCloseEvent* Event)
@@ -113,9 +116,13 @@ void TForm::ApplyPosition()
         return;
     FWindow->adjustSize();
     if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-        QRect Frame = FWindow->frameGeometry();
-        Frame.moveCenter(Screen->availableGeometry().center());
-        FWindow->move(Frame.topLeft());
+        // Before the first show Qt knows no frame, so the window manager is asked for its
+        // own. The window is then placed by its client area, which the manager keeps where it
+        // is asked to be, with the frame around it.
+        const QMargins Frame = FrameExtentsBeforeShown(*FWindow).value_or(QMargins());
+        QRect Whole(QPoint(), FWindow->size().grownBy(Frame));
+        Whole.moveCenter(Screen->availableGeometry().center());
+        FWindow->setGeometry(Whole.marginsRemoved(Frame));
     }
 }
 

@@ -14,6 +14,8 @@ Scale=${Scale:-1}
 readonly CellSize=30 BoardCells=9 ClientWidth=270 ClientHeight=290
 
 WorkDir='' GameDir='' Display='' XvfbPid='' GamePid='' MainWindow=''
+# What a scenario starts besides the game and the X server (a window manager, a compositor).
+HelperPids=''
 OriginX='' OriginY='' MenuBarHeight=''
 # The X class of the game's windows.
 GameClass=rovella
@@ -63,7 +65,7 @@ CleanUp()
     # Every step of the clean-up runs, whatever fails before it.
     set +e
     local pid
-    for pid in $GamePid $XvfbPid; do
+    for pid in $GamePid $HelperPids $XvfbPid; do
         Alive "$pid" && kill "$pid" 2>/dev/null
         # Bounded: an X server or a game that ignores the polite signal gets the hard one.
         local tries=40
@@ -112,6 +114,16 @@ StartXServer()
 # save file as Save.txt; then its window is found and the client area located.
 StartGame()
 {
+    LaunchGame "${1:-}"
+    FindMainWindow
+}
+
+# LaunchGame [SAVE_FILE]: the game started as StartGame does, without waiting for its window. The
+# variables named in GameUnset leave its environment, and the assignments in GameEnvironment
+# come last, so they may replace the display's.
+GameUnset=() GameEnvironment=()
+LaunchGame()
+{
     GameDir=$WorkDir/game
     mkdir -p "$GameDir"
     cp -r "$ROVELLA_SOURCE_DIR/Bitmaps" "$GameDir/"
@@ -121,11 +133,48 @@ StartGame()
     else
         StartUnderQt
     fi
+}
+
+# The test runner may run everything else offscreen, and a desktop may set its own scaling or
+# style: none of that reaches the game.
+StartUnderQt()
+{
+    local unset=(QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+        QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI QT_STYLE_OVERRIDE
+        WAYLAND_DISPLAY "${GameUnset[@]}")
+    (
+        cd "$GameDir" &&
+            exec env "${unset[@]/#/--unset=}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$Scale" \
+                XDG_RUNTIME_DIR="$WorkDir" "${GameEnvironment[@]}" "$ROVELLA"
+    ) >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
+}
+
+# The screen's density is the prefix's: the scenarios of one prefix run one at a time.
+StartUnderWine()
+{
+    export WINEDEBUG=-all
+    "$ROVELLA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d $((96 * Scale)) /f >/dev/null 2>&1 || Fail "the prefix's screen density cannot be set"
+    (cd "$GameDir" && exec "$ROVELLA_WINE" "$ROVELLA") >"$WorkDir/game.log" 2>&1 </dev/null &
+    GamePid=$!
+}
+
+# WindowBox WINDOW: "X Y WIDTH HEIGHT" of the window on the screen, as the X server has it; it
+# stays right when a window manager has put a frame around the window.
+WindowBox()
+{
+    xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *//p; s/^ *Width: *//p; s/^ *Height: *//p' |
+        tr '\n' ' '
+}
+
+# FindMainWindow: the X window "Ровелла", and where its client area lies on the screen.
+FindMainWindow()
+{
     MainWindow=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ровелла$' | head -n 1) ||
         Fail "the window \"Ровелла\" did not appear"
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$MainWindow")"
+    local X Y WIDTH HEIGHT
+    read -r X Y WIDTH HEIGHT <<<"$(WindowBox "$MainWindow")"
     # Qt's window is the client area and the menu bar; Wine's holds its frame and caption too, a
     # border of one width on the left, right and bottom, and a caption as high as the menu bar.
     local border=$(((WIDTH - ClientWidth * Scale) / 2))
@@ -138,28 +187,6 @@ StartGame()
     MenuBarHeight=$((HEIGHT - 2 * border - ClientHeight * Scale))
     [[ -n ${ROVELLA_WINE:-} ]] && MenuBarHeight=$((MenuBarHeight / 2))
     ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
-}
-
-# The test runner may run everything else offscreen, and a desktop may set its own scaling or
-# style: none of that reaches the game.
-StartUnderQt()
-{
-    local unset=(QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-        QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI QT_STYLE_OVERRIDE)
-    (
-        cd "$GameDir" &&
-            exec env "${unset[@]/#/--unset=}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$Scale" \
-                XDG_RUNTIME_DIR="$WorkDir" "$ROVELLA"
-    ) >"$WorkDir/game.log" 2>&1 </dev/null &
-}
-
-# The screen's density is the prefix's: the scenarios of one prefix run one at a time.
-StartUnderWine()
-{
-    export WINEDEBUG=-all
-    "$ROVELLA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-        /d $((96 * Scale)) /f >/dev/null 2>&1 || Fail "the prefix's screen density cannot be set"
-    (cd "$GameDir" && exec "$ROVELLA_WINE" "$ROVELLA") >"$WorkDir/game.log" 2>&1 </dev/null &
 }
 
 # Alive PID: the process runs; one that has ended but is not yet waited for does not count.
@@ -184,7 +211,10 @@ ClickAt()
 {
     xdotool mousemove $((OriginX + $1 * Scale)) $((OriginY + $2 * Scale)) \
         mousedown "${3:-1}" mouseup "${3:-1}"
+    # Where the screenshots show the pointer, it goes out of their way after each click.
+    [[ -z $ParkPointer ]] || xdotool mousemove $ParkPointer
 }
+ParkPointer=''
 
 # ClickCell COL ROW [BUTTON]: press and release on a cell's centre. On a ball with the left
 # button it selects the ball; on a free cell it sends the selected ball there.
@@ -245,11 +275,10 @@ WindowClosed() { ! OtherWindows | grep -qx "$1"; }
 BoxX='' BoxY='' BoxWidth='' BoxHeight=''
 WaitForBox()
 {
-    local kind=$1 box X Y WIDTH HEIGHT SCREEN WINDOW
+    local kind=$1 box
     WaitUntil 5000 "a $kind box" OtherWindowOpen
     box=$(OtherWindows | head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$box")"
-    BoxX=$X BoxY=$Y BoxWidth=$WIDTH BoxHeight=$HEIGHT
+    read -r BoxX BoxY BoxWidth BoxHeight <<<"$(WindowBox "$box")"
     local shot
     shot=$WorkDir/box-$(Now).png
     WaitUntil 3000 "the $kind box to be drawn" BoxDrawn "$shot"

@@ -16,6 +16,10 @@ source "$here/boards.sh"
 source "$here/play-scenarios.sh"
 # shellcheck source=tests/e2e/turn-scenarios.sh
 source "$here/turn-scenarios.sh"
+# shellcheck source=tests/e2e/desktop-scenarios.sh
+source "$here/desktop-scenarios.sh"
+# shellcheck source=tests/e2e/wayland-scenarios.sh
+source "$here/wayland-scenarios.sh"
 
 Scenario=${1:?usage: run-scenario.sh SCENARIO}
 [[ $(type -t "$Scenario") == function ]] || Fail "no scenario named $Scenario"
