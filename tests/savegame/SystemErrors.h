@@ -13,7 +13,7 @@ inline constexpr int NoFolder = 3;     // ERROR_PATH_NOT_FOUND: a folder on the 
 inline constexpr int NotAFolder = 3;   // ERROR_PATH_NOT_FOUND: a file stands on the way
 inline constexpr int IsAFolder = 336;  // ERROR_DIRECTORY_NOT_SUPPORTED
 inline constexpr int AccessDenied = 5; // ERROR_ACCESS_DENIED
-// Codes whose texts differ from each other and from the text of any other code.
+// Common codes, each with a text of its own.
 inline constexpr int Common[] = {2,  3,  4,  5,  8,   15,  17,  19,  21,  23,  32,  33,   50,
                                  53, 59, 80, 87, 112, 123, 206, 223, 267, 303, 336, 1295, 0};
 #else
