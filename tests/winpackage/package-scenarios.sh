@@ -28,6 +28,7 @@ ExpectFiles()
 {
     local folder=$1
     shift
+    [[ -d $folder ]] || Fail "there is no folder $folder"
     local got wanted
     got=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
     wanted=$(printf '%s\n' "$@" | LC_ALL=C sort)
@@ -52,6 +53,36 @@ PeField()
     local header
     header=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
     od -An -tu"$3" -j $((header + $2)) -N "$3" "$1" | tr -d ' '
+}
+
+# ProgramIconImages PROGRAM: the checksums of the icon images among the program's resources.
+ProgramIconImages()
+{
+    local folder=$WorkDir/icons-$(basename "$1")
+    mkdir -p "$folder"
+    wrestool -x --raw --type=3 -o "$folder" "$1" || Fail "wrestool could not read the icons of $1"
+    md5sum "$folder"/* | cut -d' ' -f1 | LC_ALL=C sort
+}
+
+# IconFileImages ICO: the checksums of the images of an icon file, each as the directory at its
+# start places it (a count at byte 4, then 16 bytes an image: its size at 8, its offset at 12).
+IconFileImages()
+{
+    local count index
+    count=$(od -An -tu2 -j 4 -N 2 "$1" | tr -d ' ')
+    for ((index = 0; index < count; index++)); do
+        local size offset
+        size=$(od -An -tu4 -j $((6 + 16 * index + 8)) -N 4 "$1" | tr -d ' ')
+        offset=$(od -An -tu4 -j $((6 + 16 * index + 12)) -N 4 "$1" | tr -d ' ')
+        tail -c +$((offset + 1)) "$1" | head -c "$size" | md5sum | cut -d' ' -f1
+    done | LC_ALL=C sort
+}
+
+# ExpectGameIcon PROGRAM: the program's icons are exactly the images of the game's icon.
+ExpectGameIcon()
+{
+    [[ $(ProgramIconImages "$1") == "$(IconFileImages "$ROVELLA_SOURCE_DIR/resources/rovella.ico")" ]] ||
+        Fail "$(basename "$1") does not carry the game's icon"
 }
 
 zipHoldsExactlyTheGameItsPicturesAndReadme()
@@ -150,10 +181,12 @@ silentInstallGivesFolderShortcutAndUninstallEntry()
     # elevation prompt; Wine has none, so the installer's manifest is read instead.
     grep -aq 'requestedExecutionLevel level="asInvoker"' "$ROVELLA_SETUP" ||
         Fail "the installer's manifest asks for more than the player's own rights"
+    ExpectGameIcon "$ROVELLA_SETUP"
     StartWine
     InstallSilently
     ExpectFiles "$InstallFolder" "${PackageFiles[@]}" Uninstall.exe
     ExpectSameAsZip "$InstallFolder"
+    ExpectGameIcon "$InstallFolder/Uninstall.exe"
 
     [[ -f $Shortcut ]] || Fail "the Start menu has no shortcut $ShortcutName"
     [[ $(LinkField 'Local path') == "$InstallDir\\rovella.exe" ]] ||

@@ -11,10 +11,10 @@ NeedTools()
 {
     local tool
     for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert /usr/bin/compare wine wineboot \
-        wineserver lnkinfo unzip iconv; do
+        wineserver lnkinfo unzip iconv wrestool; do
         command -v "$tool" >/dev/null ||
             Fail "$tool is missing: install the Debian packages xvfb, xdotool, imagemagick, wine," \
-                "wine64, liblnk-utils and unzip"
+                "wine64, liblnk-utils, unzip and icoutils"
     done
     [[ -f $ROVELLA_ZIP ]] || Fail "the zip is not made: $ROVELLA_ZIP"
     [[ -f $ROVELLA_SETUP ]] || Fail "the installer is not made: $ROVELLA_SETUP"
