@@ -24,7 +24,7 @@ set(CPACK_PACKAGE_VENDOR "the Rovella developers")
 set(CPACK_PACKAGE_FILE_NAME rovella-${PROJECT_VERSION}-win64)
 # The files at the zip's top: Explorer's "Extract all" makes the folder itself, named after the zip.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-# Without its debug information the program is a ninth of its size.
+# The packages carry the program without its debug information.
 set(CPACK_STRIP_FILES ON)
 # Any warning of makensis fails the installer.
 set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -WX)
@@ -43,6 +43,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The template's own names (CPack passes every CPACK_ variable on to it).
 set(CPACK_ROVELLA_ICON ${PROJECT_SOURCE_DIR}/resources/rovella.ico)
 set(CPACK_ROVELLA_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
-# The built program, whose time CPackOptions.cmake gives the stripped copy.
+# The built program, at the top of the build folder, whose time CPackOptions.cmake gives the
+# stripped copy.
 set(CPACK_ROVELLA_PROGRAM ${PROJECT_BINARY_DIR}/rovella.exe)
 include(CPack)

@@ -140,9 +140,9 @@ InstallSilently()
 {
     timeout 120 wine "$ROVELLA_SETUP" /S >>"$WorkDir/setup.log" 2>&1 ||
         Fail "the silent install failed (log: $WorkDir/setup.log)"
-    InstallDir="$(wine cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\\Programs\\Rovella"
+    InstallDir="$(WindowsVariable LOCALAPPDATA)\\Programs\\Rovella"
     InstallFolder=$(UnixPath "$InstallDir")
-    Shortcut="$(UnixPath "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/$ShortcutName"
+    Shortcut="$(UnixPath "$(WindowsVariable APPDATA)")/Microsoft/Windows/Start Menu/Programs/$ShortcutName"
 }
 
 # LinkField NAME: a field of the shortcut as lnkinfo reads it ("Local path", "Working directory").

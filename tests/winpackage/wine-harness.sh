@@ -20,16 +20,16 @@ NeedTools()
     [[ -f $ROVELLA_SETUP ]] || Fail "the installer is not made: $ROVELLA_SETUP"
 }
 
-# StartWinePrefix: an empty prefix in the scenario's folder. Without a window manager Wine
-# manages no window itself (Managed=N; else it waits 2 s for each hide that no manager answers)
-# and draws every frame itself (Decorated=N), so that the window has its caption and border.
+# StartWinePrefix: an empty prefix in the scenario's folder. With no window manager on the X
+# server, Wine leaves its windows unmanaged (Managed=N; else it waits 2 s on each hide for a
+# manager that never answers) and draws every frame itself (Decorated=N), caption and border.
 StartWinePrefix()
 {
     export WINEPREFIX=$WorkDir/prefix WINEDEBUG=-all
+    WinePrefixReady=1
     # The .NET and HTML engines, which would offer to download themselves, are left out.
     WINEDLLOVERRIDES='mscoree,mshtml=' timeout 120 wineboot -i >"$WorkDir/wineboot.log" 2>&1 ||
         Fail "wineboot could not make the prefix (log: $WorkDir/wineboot.log)"
-    WinePrefixReady=1
     local value
     for value in Managed Decorated; do
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /t REG_SZ /d N /f >/dev/null ||
@@ -43,20 +43,21 @@ WineCleanUp()
 {
     local status=$?
     if [[ -n $WinePrefixReady ]]; then
-        timeout 20 wineserver -k 2>/dev/null
+        timeout 20 wineserver -k 2>/dev/null || true
         ((status == 0)) || rm -rf "$WINEPREFIX/drive_c/windows"
     fi
     (exit "$status")
     CleanUp
 }
 
-# WindowsFolder NAME: the Unix path of a folder that Windows names by an environment variable
-# (LOCALAPPDATA, APPDATA), as the prefix's user sees it.
-WindowsFolder()
+# WindowsVariable NAME: a variable of the prefix user's Windows environment (LOCALAPPDATA,
+# APPDATA).
+WindowsVariable()
 {
-    local windows
-    windows=$(wine cmd /c echo "%$1%" | tr -d '\r') || Fail "Wine could not expand %$1%"
-    UnixPath "$windows"
+    local value
+    value=$(wine cmd /c echo "%$1%" | tr -d '\r') || Fail "Wine could not expand %$1%"
+    [[ $value != "%$1%" ]] || Fail "the prefix's user has no %$1%"
+    echo "$value"
 }
 
 # UnixPath WINDOWS_PATH
