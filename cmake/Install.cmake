@@ -26,6 +26,7 @@ if(NOT UNIX)
     # Windows: the program and its pictures in one folder, started from there.
     install(TARGETS rovella RUNTIME DESTINATION .)
     install(FILES ${ROVELLA_PICTURES} DESTINATION Bitmaps)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
     return()
 endif()
 

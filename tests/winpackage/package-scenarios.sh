@@ -1,0 +1,254 @@
+# Scenarios of the Windows packages: what the zip holds, the game unpacked from it, and the
+# installer's install, second install and uninstall, under Wine.
+#
+# Sourced by run-scenario.sh; each function is one CTest test of the same name.
+
+readonly UninstallKey='Software\Microsoft\Windows\CurrentVersion\Uninstall\Rovella'
+readonly ShortcutName='Ровелла.lnk'
+# The files of both packages, as the zip names them.
+readonly PackageFiles=(Bitmaps/1.bmp Bitmaps/2.bmp Bitmaps/3.bmp Bitmaps/4.bmp Bitmaps/5.bmp
+    Bitmaps/6.bmp Bitmaps/7.bmp README.txt rovella.exe)
+
+StartWine()
+{
+    StartXServer
+    StartWinePrefix
+}
+
+# Unzipped: the zip's files, in a folder of the scenario's (made on first use).
+Unzipped()
+{
+    local folder=$WorkDir/unzipped
+    [[ -d $folder ]] || unzip -q "$ROVELLA_ZIP" -d "$folder" || Fail "unzip could not read $ROVELLA_ZIP"
+    echo "$folder"
+}
+
+# ExpectFiles FOLDER FILE...: FOLDER holds exactly these files (and the folders they are in).
+ExpectFiles()
+{
+    local folder=$1
+    shift
+    [[ -d $folder ]] || Fail "there is no folder $folder"
+    local got wanted
+    got=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    wanted=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    [[ $got == "$wanted" ]] || Fail "$folder holds other files than it should:" \
+        "$(diff <(echo "$wanted") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
+}
+
+# ExpectSameAsZip FOLDER: each of the packages' files in FOLDER has the bytes of the zip's.
+ExpectSameAsZip()
+{
+    local zip file
+    zip=$(Unzipped)
+    for file in "${PackageFiles[@]}"; do
+        cmp -s "$zip/$file" "$1/$file" || Fail "$1/$file differs from the zip's"
+    done
+}
+
+# PeField FILE OFFSET SIZE: an unsigned number of SIZE bytes of the PE header, OFFSET bytes after
+# its "PE\0\0" signature.
+PeField()
+{
+    local header
+    header=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
+    od -An -tu"$3" -j $((header + $2)) -N "$3" "$1" | tr -d ' '
+}
+
+# ProgramIconImages PROGRAM: the checksums of the icon images among the program's resources.
+ProgramIconImages()
+{
+    local folder=$WorkDir/icons-$(basename "$1")
+    mkdir -p "$folder"
+    wrestool -x --raw --type=3 -o "$folder" "$1" || Fail "wrestool could not read the icons of $1"
+    md5sum "$folder"/* | cut -d' ' -f1 | LC_ALL=C sort
+}
+
+# IconFileImages ICO: the checksums of the images of an icon file, each as the directory at its
+# start places it (a count at byte 4, then 16 bytes an image: its size at 8, its offset at 12).
+IconFileImages()
+{
+    local count index
+    count=$(od -An -tu2 -j 4 -N 2 "$1" | tr -d ' ')
+    for ((index = 0; index < count; index++)); do
+        local size offset
+        size=$(od -An -tu4 -j $((6 + 16 * index + 8)) -N 4 "$1" | tr -d ' ')
+        offset=$(od -An -tu4 -j $((6 + 16 * index + 12)) -N 4 "$1" | tr -d ' ')
+        tail -c +$((offset + 1)) "$1" | head -c "$size" | md5sum | cut -d' ' -f1
+    done | LC_ALL=C sort
+}
+
+# ExpectGameIcon PROGRAM: the program's icons are exactly the images of the game's icon.
+ExpectGameIcon()
+{
+    [[ $(ProgramIconImages "$1") == "$(IconFileImages "$ROVELLA_SOURCE_DIR/resources/rovella.ico")" ]] ||
+        Fail "$(basename "$1") does not carry the game's icon"
+}
+
+zipHoldsExactlyTheGameItsPicturesAndReadme()
+{
+    local names
+    names=$(unzip -Z1 "$ROVELLA_ZIP") || Fail "unzip could not list $ROVELLA_ZIP"
+    # Folders may have entries of their own; only Bitmaps/ is one.
+    [[ $(grep '/$' <<<"$names" | grep -vx 'Bitmaps/') == '' ]] ||
+        Fail "the zip has folders other than Bitmaps/: $(grep '/$' <<<"$names" | tr '\n' ' ')"
+    [[ $(grep -v '/$' <<<"$names" | LC_ALL=C sort) == "$(printf '%s\n' "${PackageFiles[@]}" | LC_ALL=C sort)" ]] ||
+        Fail "the zip holds $(grep -v '/$' <<<"$names" | tr '\n' ' ')instead of ${PackageFiles[*]}"
+
+    local zip file
+    zip=$(Unzipped)
+    for file in "$ROVELLA_SOURCE_DIR"/Bitmaps/{1..7}.bmp; do
+        cmp -s "$file" "$zip/Bitmaps/$(basename "$file")" || Fail "Bitmaps/$(basename "$file") is not the game's picture"
+    done
+    # A 64-bit program (machine 0x8664) of the graphical subsystem (2), which a double click
+    # starts without a console window.
+    [[ $(head -c 2 "$zip/rovella.exe") == MZ && $(PeField "$zip/rovella.exe" 4 2) == 34404 &&
+        $(PeField "$zip/rovella.exe" 92 2) == 2 ]] || Fail "rovella.exe is no 64-bit Windows program with a window"
+
+    # Notepad's form: UTF-8 with a byte-order mark, every line ended by CR LF.
+    local readme=$zip/README.txt
+    [[ $(head -c 3 "$readme" | od -An -tx1 | tr -d ' ') == efbbbf ]] || Fail "README.txt has no UTF-8 byte-order mark"
+    ! grep -qv $'\r$' "$readme" || Fail "README.txt has a line break without CR"
+    local text licence
+    text=$(tr -d '\r' <"$readme")
+    licence=$(<"$ROVELLA_SOURCE_DIR/LICENSE")
+    local part
+    for part in "Ровелла $ROVELLA_VERSION" "Rovella $ROVELLA_VERSION" 'Как играть' 'How to play' \
+        'Save.txt' '%LOCALAPPDATA%\Programs\Rovella' "$licence"; do
+        [[ $text == *"$part"* ]] || Fail "README.txt does not say: ${part%%$'\n'*}"
+    done
+}
+
+unzippedGameStartsInCyrillicFolderAndSavesBesideItself()
+{
+    StartWine
+    local folder="$WorkDir/Мои игры/Ровелла $ROVELLA_VERSION"
+    mkdir -p "$folder"
+    unzip -q "$ROVELLA_ZIP" -d "$folder" || Fail "unzip could not unpack $ROVELLA_ZIP"
+    StartGameIn "$folder"
+    ExpectPlayableBoard
+    ExitGame
+    ExpectFiles "$folder" "${PackageFiles[@]}" Save.txt
+}
+
+# The installed game's folder as Windows names it, and as this side of Wine does; made by
+# InstallSilently.
+InstallDir='' InstallFolder='' Shortcut=''
+
+# InstallSilently: the installer run with /S ends well and finds the folder to install in.
+InstallSilently()
+{
+    timeout 120 wine "$ROVELLA_SETUP" /S >>"$WorkDir/setup.log" 2>&1 ||
+        Fail "the silent install failed (log: $WorkDir/setup.log)"
+    InstallDir="$(WindowsVariable LOCALAPPDATA)\\Programs\\Rovella"
+    InstallFolder=$(UnixPath "$InstallDir")
+    Shortcut="$(UnixPath "$(WindowsVariable APPDATA)")/Microsoft/Windows/Start Menu/Programs/$ShortcutName"
+}
+
+# LinkField NAME: a field of the shortcut as lnkinfo reads it ("Local path", "Working directory").
+LinkField()
+{
+    lnkinfo "$Shortcut" | sed -n "s/^\t$1[[:space:]]*: //p"
+}
+
+# EntryValue NAME: a value of the uninstall entry in the user's hive, from the exported key, which
+# keeps every character (reg query writes the system's code page).
+EntryValue()
+{
+    wine reg export "HKCU\\$UninstallKey" "$WorkDir/entry.reg" /y >/dev/null ||
+        Fail "the user's hive has no uninstall entry $UninstallKey"
+    iconv -f UTF-16 -t UTF-8 "$WorkDir/entry.reg" | tr -d '\r' | sed -n "s/^\"$1\"=//p"
+}
+
+HasEntry() { wine reg query "$1\\$UninstallKey" /s >/dev/null 2>&1; }
+
+# ExpectEntryValue NAME VALUE: VALUE as the .reg form writes it.
+ExpectEntryValue()
+{
+    [[ $(EntryValue "$1") == "$2" ]] || Fail "the uninstall entry's $1 is $(EntryValue "$1"), not $2"
+}
+
+# RegText TEXT: TEXT as a string of the .reg form: in quotes, backslashes and quotes escaped.
+RegText()
+{
+    local text=${1//\\/\\\\}
+    echo "\"${text//\"/\\\"}\""
+}
+
+silentInstallGivesFolderShortcutAndUninstallEntry()
+{
+    # Windows starts a program that asks for no more than its caller's rights without the
+    # elevation prompt; Wine has none, so the installer's manifest is read instead.
+    grep -aq 'requestedExecutionLevel level="asInvoker"' "$ROVELLA_SETUP" ||
+        Fail "the installer's manifest asks for more than the player's own rights"
+    ExpectGameIcon "$ROVELLA_SETUP"
+    StartWine
+    InstallSilently
+    ExpectFiles "$InstallFolder" "${PackageFiles[@]}" Uninstall.exe
+    ExpectSameAsZip "$InstallFolder"
+    ExpectGameIcon "$InstallFolder/Uninstall.exe"
+
+    [[ -f $Shortcut ]] || Fail "the Start menu has no shortcut $ShortcutName"
+    [[ $(LinkField 'Local path') == "$InstallDir\\rovella.exe" ]] ||
+        Fail "the shortcut starts $(LinkField 'Local path'), not $InstallDir\\rovella.exe"
+    [[ $(LinkField 'Working directory') == "$InstallDir" ]] ||
+        Fail "the shortcut starts the game in $(LinkField 'Working directory'), not $InstallDir"
+    [[ $(LinkField 'Icon location') == "$InstallDir\\rovella.exe" ]] ||
+        Fail "the shortcut's icon is $(LinkField 'Icon location'), not the game's"
+
+    HasEntry HKCU || Fail "wine reg query finds no $UninstallKey in the user's hive"
+    ! HasEntry HKLM || Fail "the install wrote an uninstall entry for all users"
+    ExpectEntryValue DisplayName '"Ровелла"'
+    ExpectEntryValue DisplayVersion "\"$ROVELLA_VERSION\""
+    ExpectEntryValue DisplayIcon "$(RegText "$InstallDir\\rovella.exe,0")"
+    ExpectEntryValue InstallLocation "$(RegText "$InstallDir")"
+    ExpectEntryValue UninstallString "$(RegText "\"$InstallDir\\Uninstall.exe\"")"
+    ExpectEntryValue QuietUninstallString "$(RegText "\"$InstallDir\\Uninstall.exe\" /S")"
+    # The size in KiB of what was installed, as the installer adds it up.
+    local bytes size
+    bytes=$(($(find "$InstallFolder" -type f -printf '%s+')0))
+    size=$(EntryValue EstimatedSize)
+    [[ $size == dword:* ]] || Fail "the uninstall entry's EstimatedSize is no number: $size"
+    (($((16#${size#dword:})) == bytes / 1024)) ||
+        Fail "the uninstall entry's EstimatedSize is $((16#${size#dword:})) KiB, not $((bytes / 1024))"
+}
+
+installedGameStartsFromShortcutFolderAndSavesThere()
+{
+    StartWine
+    InstallSilently
+    GameDir=$InstallFolder
+    StartGameFromShortcut "$Shortcut"
+    # The picture of an install for the README, while the window is still the active one.
+    WaitUntil 10000 "the first three balls to be drawn" ScreenHasBalls 3
+    ShootFramedWindow "$E2E_WORK_ROOT/windows-installed.png"
+    ExpectPlayableBoard
+    [[ ! -e $WorkDir/Save.txt ]] || Fail "the game saved in the folder the shell was started in"
+    ExitGame
+}
+
+reinstallKeepsTheSaveAndUninstallRemovesAllElse()
+{
+    StartWine
+    InstallSilently
+    local save=$ROVELLA_SOURCE_DIR/tests/e2e/saves/AllColours.txt
+    cp "$save" "$InstallFolder/Save.txt"
+    # Installing again puts back what went missing or was damaged, and leaves the save alone.
+    rm "$InstallFolder/Bitmaps/7.bmp"
+    : >"$InstallFolder/README.txt"
+    InstallSilently
+    ExpectFiles "$InstallFolder" "${PackageFiles[@]}" Uninstall.exe Save.txt
+    ExpectSameAsZip "$InstallFolder"
+    cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the second install changed Save.txt"
+
+    timeout 60 wine "$InstallFolder/Uninstall.exe" /S >"$WorkDir/uninstall.log" 2>&1 ||
+        Fail "the silent uninstall failed (log: $WorkDir/uninstall.log)"
+    # The uninstaller hands the work over to a copy of itself and ends at once; no game runs, so
+    # the prefix's server ends when that copy is done.
+    timeout 60 wineserver -w || Fail "the uninstaller did not end within a minute"
+    ExpectFiles "$InstallFolder" Save.txt
+    [[ ! -e $InstallFolder/Bitmaps ]] || Fail "the uninstaller left the folder Bitmaps"
+    cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the uninstaller changed Save.txt"
+    [[ ! -e $Shortcut ]] || Fail "the uninstaller left the Start menu's shortcut"
+    ! HasEntry HKCU || Fail "the uninstaller left its entry in the user's hive"
+}

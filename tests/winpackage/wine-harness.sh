@@ -1,0 +1,130 @@
+# The Windows packages' harness: a private X server and a fresh Wine prefix of the scenario's own,
+# the game started the way Explorer and the Start menu start it, and its window found.
+#
+# Sourced by run-scenario.sh after the end-to-end harness and its screen reading (tests/e2e/),
+# whose waits, menu driving, message boxes and board judging it shares; what differs under Wine
+# is defined here again: the game's windows, how it starts, the tools it needs and the clean-up.
+
+WinePrefixReady=''
+
+NeedTools()
+{
+    local tool
+    for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert /usr/bin/compare wine wineboot \
+        wineserver lnkinfo unzip iconv wrestool; do
+        command -v "$tool" >/dev/null ||
+            Fail "$tool is missing: install the Debian packages xvfb, xdotool, imagemagick, wine," \
+                "wine64, liblnk-utils, unzip and icoutils"
+    done
+    [[ -f $ROVELLA_ZIP ]] || Fail "the zip is not made: $ROVELLA_ZIP"
+    [[ -f $ROVELLA_SETUP ]] || Fail "the installer is not made: $ROVELLA_SETUP"
+}
+
+# StartWinePrefix: an empty prefix in the scenario's folder. With no window manager on the X
+# server, Wine leaves its windows unmanaged (Managed=N; else it waits 2 s on each hide for a
+# manager that never answers) and draws every frame itself (Decorated=N), caption and border.
+StartWinePrefix()
+{
+    export WINEPREFIX=$WorkDir/prefix WINEDEBUG=-all
+    WinePrefixReady=1
+    # The .NET and HTML engines, which would offer to download themselves, are left out.
+    WINEDLLOVERRIDES='mscoree,mshtml=' timeout 120 wineboot -i >"$WorkDir/wineboot.log" 2>&1 ||
+        Fail "wineboot could not make the prefix (log: $WorkDir/wineboot.log)"
+    local value
+    for value in Managed Decorated; do
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /t REG_SZ /d N /f >/dev/null ||
+            Fail "could not set the prefix's X11 driver option $value"
+    done
+}
+
+# The trap: the prefix's processes end first, then the game and the X server as in any scenario.
+# A failed scenario's folder is kept without the prefix's copy of Windows, which is most of it.
+WineCleanUp()
+{
+    local status=$?
+    if [[ -n $WinePrefixReady ]]; then
+        timeout 20 wineserver -k 2>/dev/null || true
+        ((status == 0)) || rm -rf "$WINEPREFIX/drive_c/windows"
+    fi
+    (exit "$status")
+    CleanUp
+}
+
+# WindowsVariable NAME: a variable of the prefix user's Windows environment (LOCALAPPDATA,
+# APPDATA).
+WindowsVariable()
+{
+    local value
+    value=$(wine cmd /c echo "%$1%" | tr -d '\r') || Fail "Wine could not expand %$1%"
+    [[ $value != "%$1%" ]] || Fail "the prefix's user has no %$1%"
+    echo "$value"
+}
+
+# UnixPath WINDOWS_PATH
+UnixPath() { wine winepath -u "$1" | tr -d '\r'; }
+
+# The game's windows other than the main one: a menu popup or a message box. Wine names every
+# window of a program after its file.
+OtherWindows()
+{
+    xdotool search --onlyvisible --class '^rovella\.exe$' 2>/dev/null | grep -vx "$MainWindow"
+}
+
+# StartGameIn FOLDER: rovella.exe of FOLDER started there, as Explorer starts a program that is
+# double-clicked.
+StartGameIn()
+{
+    GameDir=$1
+    (cd "$GameDir" && exec wine rovella.exe) >"$WorkDir/game.log" 2>&1 </dev/null &
+    GamePid=$!
+    FindMainWindow
+}
+
+# StartGameFromShortcut LNK: the game started through its shortcut by the system's shell, which
+# takes the program and the working folder from the link. The shell gives no process to wait
+# for: the game's own process is found through its window.
+StartGameFromShortcut()
+{
+    (cd "$WorkDir" && exec wine start /unix "$1") >"$WorkDir/game.log" 2>&1 </dev/null
+    FindMainWindow
+    GamePid=$(xdotool getwindowpid "$MainWindow") || Fail "the game's window names no process"
+}
+
+# FindMainWindow: the window "Ровелла" and its client area. Wine draws the frame inside the X
+# window: a border of one width on the left, the right and at the bottom, and above the client
+# area the caption and the menu bar, of one height each in Wine's default metrics.
+FindMainWindow()
+{
+    MainWindow=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ровелла$' | head -n 1) ||
+        Fail "the window \"Ровелла\" did not appear"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$MainWindow")"
+    local border=$(((WIDTH - ClientWidth) / 2))
+    ((border > 0)) || Fail "the window is $WIDTH pixels wide: no frame around a $ClientWidth-pixel client"
+    OriginX=$((X + border))
+    OriginY=$((Y + HEIGHT - border - ClientHeight))
+    MenuBarHeight=$(((OriginY - Y - border) / 2))
+    ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
+    WindowGeometry=${WIDTH}x$HEIGHT+$X+$Y
+}
+
+# ShootFramedWindow FILE: the whole window as Wine draws it, its frame included.
+ShootFramedWindow() { /usr/bin/import -window root -crop "$WindowGeometry" +repage "$1"; }
+
+# ExitGame: "Выход" through the menu; the program ends.
+ExitGame()
+{
+    ChooseItem Exit
+    WaitUntil 10000 "the game to end after \"Выход\"" GameEnded
+}
+
+# ExpectPlayableBoard: the window shows the board with its three new balls, and the menu's save
+# writes Save.txt into the game's folder (GameDir), holding the board that the screen shows.
+ExpectPlayableBoard()
+{
+    WaitUntil 10000 "the first three balls to be drawn" ScreenHasBalls 3
+    SaveTo "$WorkDir/start.txt"
+    [[ $(BallCount "$WorkDir/start.txt") == 3 ]] ||
+        Fail "the saved board has $(BallCount "$WorkDir/start.txt") balls, not 3"
+    ExpectScreenShowsBoard "$WorkDir/start.txt"
+}
