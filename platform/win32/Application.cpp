@@ -2,6 +2,7 @@
 // wake-up of posted calls.
 #include "Win32.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FormWindow.h"
@@ -25,7 +26,21 @@ LRESULT CALLBACK MessagesProc(HWND Window, UINT Message, WPARAM WParam, LPARAM L
         Application->Dispatch([] {});
         return 0;
     }
+    if (Message == WM_MARKER)
+        return 0; // a marker of a ProcessMessages call that ended early
     return DefWindowProcW(Window, Message, WParam, LParam);
+}
+
+// False for the quit message, which goes back to the queue for the loop further out.
+bool Dispatched(const MSG& Message)
+{
+    if (Message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(Message.wParam));
+        return false;
+    }
+    TranslateMessage(&Message);
+    DispatchMessageW(&Message);
+    return true;
 }
 
 int ScreenScale()
@@ -44,8 +59,6 @@ TToolkit::TToolkit() : Instance(GetModuleHandleW(nullptr)), Scale(ScreenScale())
 {
     INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&Controls);
-    // The walk's 50 ms steps need the system's timer at its finest; it is given back at the end.
-    timeBeginPeriod(1);
 
     WNDCLASSEXW Form{};
     Form.cbSize = sizeof Form;
@@ -76,7 +89,6 @@ TToolkit::~TToolkit()
 {
     if (Messages)
         DestroyWindow(Messages);
-    timeEndPeriod(1);
 }
 
 TToolkit& Toolkit()
@@ -133,18 +145,31 @@ void TApplication::Run()
     TheToolkit = nullptr;
 }
 
+// Only what waits when the call begins: a handler that posts another event (a test's chain of
+// releases, say) leaves it for the next call. A marker posted first ends the posted messages that
+// came before it; the system hands out input only after every posted message, so the input and the
+// repaints waiting then are taken next, without the messages posted meanwhile.
 void TApplication::ProcessMessages()
 {
+    static WPARAM LastMarker = 0, LastMarkerSeen = 0;
+    const WPARAM Marker = ++LastMarker;
+    if (!TheToolkit || !PostMessageW(TheToolkit->Messages, WM_MARKER, Marker, 0))
+        return;
     MSG Message;
-    while (!QuitAsked && PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-        if (Message.message == WM_QUIT) {
-            // The loop that waits for it is further out; it must still see it.
-            PostQuitMessage(static_cast<int>(Message.wParam));
-            return;
+    // A nested call may take this call's marker on its way to its own.
+    while (LastMarkerSeen < Marker && !QuitAsked &&
+           PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+        if (Message.message == WM_MARKER && Message.hwnd == TheToolkit->Messages) {
+            LastMarkerSeen = std::max(LastMarkerSeen, Message.wParam);
+            continue;
         }
-        TranslateMessage(&Message);
-        DispatchMessageW(&Message);
+        if (!Dispatched(Message))
+            return;
     }
+    while (!QuitAsked &&
+           PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_PAINT))
+        if (!Dispatched(Message))
+            return;
 }
 
 // Like a toolkit's quit: it ends the running message loop, and does nothing without one.
@@ -163,7 +188,18 @@ void Backend::WakeUp()
         PostMessageW(TheToolkit->Messages, WM_WAKEUP, 0, 0);
 }
 
+// The walk's 50 ms steps need the system's timer at its finest, which the multimedia library
+// sets for this process; it is loaded at the first pause, not at the start, which it would slow.
 void Backend::SleepFor(int Milliseconds)
 {
+    static const bool FineTimer = [] {
+        using TBeginPeriod = UINT(WINAPI*)(UINT);
+        const HMODULE Multimedia = LoadLibraryW(L"winmm.dll");
+        const auto Begin = Multimedia ? reinterpret_cast<TBeginPeriod>(reinterpret_cast<void*>(
+                                            GetProcAddress(Multimedia, "timeBeginPeriod")))
+                                      : nullptr;
+        return Begin && Begin(1) == TIMERR_NOERROR;
+    }();
+    (void)FineTimer;
     ::Sleep(static_cast<DWORD>(Milliseconds));
 }

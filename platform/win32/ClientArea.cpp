@@ -40,15 +40,26 @@ TShiftState ToShift(WPARAM Keys)
 }
 } // namespace
 
+HWND TClientRouter::Window() const
+{
+    return FFrame ? FFrame->Handle() : nullptr;
+}
+
+HWND TClientRouter::ExistingWindow() const
+{
+    return FFrame ? FFrame->Existing() : nullptr;
+}
+
 void TClientRouter::SetClientSize(int, int)
 {
-    RefitFormWindow(FWindow);
+    if (FFrame)
+        FFrame->Refit();
 }
 
 void TClientRouter::Changed()
 {
-    if (FWindow)
-        InvalidateRect(FWindow, nullptr, FALSE);
+    if (const HWND Window = ExistingWindow())
+        InvalidateRect(Window, nullptr, FALSE);
 }
 
 void TClientRouter::SetColor(TColor Value)
@@ -71,11 +82,12 @@ void TClientRouter::RemoveChild(const TWindowlessPeer& Child)
 
 void TClientRouter::Invalidate(int Left, int Top, int Width, int Height) const
 {
-    if (!FWindow || Width <= 0 || Height <= 0)
+    const HWND Window = ExistingWindow();
+    if (!Window || Width <= 0 || Height <= 0)
         return;
     const int Scale = Toolkit().Scale;
     const RECT Area{Left * Scale, Top * Scale, (Left + Width) * Scale, (Top + Height) * Scale};
-    InvalidateRect(FWindow, &Area, FALSE);
+    InvalidateRect(Window, &Area, FALSE);
 }
 
 void TClientRouter::Paint(HDC Target) const
@@ -111,13 +123,13 @@ void TClientRouter::MouseDown(TMouseButton Button, int X, int Y)
     // The left button's release must reach the control it was pressed over even when the
     // pointer has left the window by then.
     if (Button == TMouseButton::mbLeft)
-        SetCapture(FWindow);
+        SetCapture(ExistingWindow());
     FOwner.MousePressed(Button, Unscaled(X), Unscaled(Y));
 }
 
 void TClientRouter::MouseUp(TMouseButton Button, WPARAM Keys, int X, int Y)
 {
-    if (Button == TMouseButton::mbLeft && GetCapture() == FWindow)
+    if (Button == TMouseButton::mbLeft && GetCapture() == ExistingWindow())
         ReleaseCapture();
     FOwner.MouseReleased(Button, ToShift(Keys), Unscaled(X), Unscaled(Y));
 }

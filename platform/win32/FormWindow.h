@@ -5,6 +5,7 @@
 #include "Win32.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -12,6 +13,7 @@
 #include "platform/Forms.h"
 
 class TForm;
+class TFormWindow;
 
 // The pixels of a client area at the design's size, 0xRRGGBB, row by row.
 struct TCanvas
@@ -44,8 +46,9 @@ public:
     void SetClientSize(int Width, int Height) override;
     void Changed() override;
 
-    void SetWindow(HWND Window) { FWindow = Window; }
-    HWND Window() const { return FWindow; }
+    void SetFrame(TFormWindow* Frame) { FFrame = Frame; }
+    // The form's window, made now if it does not exist yet.
+    HWND Window() const;
     void SetColor(TColor Value);
     void SetFont(HFONT Font) { FFont = Font; }
     HFONT Font() const { return FFont; }
@@ -62,15 +65,19 @@ public:
     void MouseUp(TMouseButton Button, WPARAM Keys, int X, int Y);
 
 private:
+    HWND ExistingWindow() const;
+
     TWinControl& FOwner;
-    HWND FWindow = nullptr;
+    TFormWindow* FFrame = nullptr;
     HFONT FFont = nullptr;
     std::uint32_t FColour = 0; // 0xRRGGBB
     bool FSystemColour = true; // the button face colour of the desktop, read at each paint
     std::vector<const TWindowlessPeer*> FChildren;
 };
 
-// The top-level window around a form's client area.
+// The top-level window around a form's client area. The system's window is made when it is
+// first needed (a child window, the menu, the show), with the caption, style and size that the
+// form has by then: each change of a window that exists costs the system a round of messages.
 class TFormWindow
 {
 public:
@@ -79,22 +86,32 @@ public:
     TFormWindow(const TFormWindow&) = delete;
     TFormWindow& operator=(const TFormWindow&) = delete;
 
-    HWND Handle() const { return FHandle; }
+    // Makes the window if need be. Throws Exception when the system refuses (no display).
+    HWND Handle();
+    // Null until the window is made.
+    HWND Existing() const { return FHandle; }
     LRESULT Handle(UINT Message, WPARAM WParam, LPARAM LParam);
 
+    void SetCaption(const std::string& Value);
     void SetSizeable(bool Value);
     void SetBorderIcons(TBorderIcons Value);
     void SetFont(const TFont& Value);
-    // Sizes the window so that its client area is the form's, under its menu bar.
+    // Sizes the window so that its client area is the form's, under its menu bar; a hidden window
+    // is sized when it is about to show (RefitBeforeShow).
     void Refit();
+    void RefitBeforeShow();
 
 private:
+    DWORD Style() const;
     void ApplyStyle();
+    void Resize();
 
     TForm& FForm;
     TClientRouter& FClient;
     bool FSizeable = true;
     TBorderIcons FIcons;
+    std::wstring FCaption;
+    bool FRefitDue = false;
     HWND FHandle = nullptr;
     HFONT FFont = nullptr;
 };

@@ -42,23 +42,44 @@ LRESULT Route(TClientRouter& Client, UINT Message, WPARAM WParam, LPARAM LParam)
 
 TFormWindow::TFormWindow(TForm& Form, TClientRouter& Client) : FForm(Form), FClient(Client)
 {
-    FHandle = CreateWindowExW(
-        ExtendedStyle, FormClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Toolkit().Instance, nullptr);
-    if (!FHandle)
-        throw Exception("Не удаётся создать окно: нет экрана, на котором его показать.");
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    FClient.SetWindow(FHandle);
+    FClient.SetFrame(this);
 }
 
 TFormWindow::~TFormWindow()
 {
-    // Messages sent while the window goes find no form any more.
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    FClient.SetWindow(nullptr);
-    DestroyWindow(FHandle);
+    FClient.SetFrame(nullptr);
+    if (FHandle) {
+        // Messages sent while the window goes find no form any more.
+        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+        DestroyWindow(FHandle);
+    }
     if (FFont)
         DeleteObject(FFont);
+}
+
+HWND TFormWindow::Handle()
+{
+    if (FHandle)
+        return FHandle;
+    const int Scale = Toolkit().Scale;
+    RECT Frame{0, 0, FForm.ClientWidth() * Scale, FForm.ClientHeight() * Scale};
+    AdjustWindowRectEx(&Frame, Style(), FALSE, ExtendedStyle);
+    FHandle =
+        CreateWindowExW(ExtendedStyle, FormClassName, FCaption.c_str(), Style(), CW_USEDEFAULT,
+                        CW_USEDEFAULT, Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr,
+                        nullptr, Toolkit().Instance, nullptr);
+    if (!FHandle)
+        throw Exception("Не удаётся создать окно: нет экрана, на котором его показать.");
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FRefitDue = false;
+    return FHandle;
+}
+
+void TFormWindow::SetCaption(const std::string& Value)
+{
+    FCaption = Widen(Value);
+    if (FHandle)
+        SetWindowTextW(FHandle, FCaption.c_str());
 }
 
 LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
@@ -108,21 +129,26 @@ void TFormWindow::SetBorderIcons(TBorderIcons Value)
     ApplyStyle();
 }
 
+DWORD TFormWindow::Style() const
+{
+    DWORD Bits = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+    if (FSizeable)
+        Bits |= WS_THICKFRAME;
+    if (FIcons.biSystemMenu)
+        Bits |= WS_SYSMENU;
+    if (FIcons.biMinimize)
+        Bits |= WS_MINIMIZEBOX;
+    if (FIcons.biMaximize)
+        Bits |= WS_MAXIMIZEBOX;
+    return Bits;
+}
+
 void TFormWindow::ApplyStyle()
 {
-    const TBorderIcons& Icons = FIcons;
-    DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-    if (FSizeable)
-        Style |= WS_THICKFRAME;
-    if (Icons.biSystemMenu)
-        Style |= WS_SYSMENU;
-    if (Icons.biMinimize)
-        Style |= WS_MINIMIZEBOX;
-    if (Icons.biMaximize)
-        Style |= WS_MAXIMIZEBOX;
-    if (IsWindowVisible(FHandle))
-        Style |= WS_VISIBLE;
-    SetWindowLongPtrW(FHandle, GWL_STYLE, static_cast<LONG_PTR>(Style));
+    if (!FHandle)
+        return;
+    const DWORD Visible = IsWindowVisible(FHandle) ? WS_VISIBLE : 0;
+    SetWindowLongPtrW(FHandle, GWL_STYLE, static_cast<LONG_PTR>(Style() | Visible));
     Refit();
 }
 
@@ -141,12 +167,33 @@ void TFormWindow::SetFont(const TFont& Value)
         DeleteObject(FFont);
     FFont = Font;
     FClient.SetFont(Font);
+    if (!FHandle)
+        return;
     for (HWND Child = GetWindow(FHandle, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
         SendMessageW(Child, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
 }
 
+// While the window is hidden its size waits for the show: each resize costs the system a round of
+// frame messages, and the design changes the size, style and menu many times before it shows.
 void TFormWindow::Refit()
 {
+    if (!FHandle)
+        return; // made at the size of the moment
+    if (IsWindowVisible(FHandle))
+        Resize();
+    else
+        FRefitDue = true;
+}
+
+void TFormWindow::RefitBeforeShow()
+{
+    if (FRefitDue)
+        Resize();
+}
+
+void TFormWindow::Resize()
+{
+    FRefitDue = false;
     const int Scale = Toolkit().Scale;
     const int Width = FForm.ClientWidth() * Scale;
     const int Height = FForm.ClientHeight() * Scale;
@@ -201,7 +248,7 @@ TForm::~TForm()
 
 void TForm::SetCaption(const std::string& Value)
 {
-    SetWindowTextW(FWindow->Handle(), Widen(Value).c_str());
+    FWindow->SetCaption(Value);
 }
 void TForm::SetClientWidth(int Value)
 {
@@ -267,8 +314,10 @@ void TForm::ApplyPosition()
 void TForm::Show()
 {
     const HWND Window = FWindow->Handle();
-    if (!IsWindowVisible(Window))
+    if (!IsWindowVisible(Window)) {
+        FWindow->RefitBeforeShow();
         ApplyPosition();
+    }
     ShowWindow(Window, SW_SHOW);
     UpdateWindow(Window);
 }
@@ -280,5 +329,6 @@ void TForm::Close()
 
 bool TForm::Visible() const
 {
-    return IsWindowVisible(FWindow->Handle()) != FALSE;
+    const HWND Window = FWindow->Existing();
+    return Window && IsWindowVisible(Window);
 }

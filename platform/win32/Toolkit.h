@@ -23,6 +23,8 @@ public:
 extern const wchar_t* const FormClassName;
 // Posted to TToolkit::Messages: run the calls posted outside every handler.
 constexpr UINT WM_WAKEUP = WM_APP + 1;
+// Posted to TToolkit::Messages by ProcessMessages: the end of what waited when it began.
+constexpr UINT WM_MARKER = WM_APP + 2;
 
 // The toolkit of the running application; Initialize makes it.
 TToolkit& Toolkit();
