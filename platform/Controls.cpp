@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "Forms.h"
+#include "Hooks.h"
 
 namespace {
 unsigned long long LastSerial = 0;
@@ -21,6 +22,7 @@ TControl::~TControl()
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    const bool Moved = ALeft != FLeft || ATop != FTop;
     FLeft = ALeft;
     FTop = ATop;
     FWidth = std::max(AWidth, 0);
@@ -28,6 +30,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (FParent)
         FPeer->SetBounds(FLeft, FTop, FWidth, FHeight);
     RealignInParent();
+    if (Moved && FParent)
+        if (const auto& Observer = Hooks::MoveObserver())
+            Observer(*this);
 }
 
 void TControl::SetAlign(TAlign Value)

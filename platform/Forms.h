@@ -74,7 +74,8 @@ private:
     TPosition FPosition = TPosition::poDesigned;
 };
 
-class TApplicationState; // the toolkit's application object; it lives inside the platform
+class TApplicationState; // the event boundary's state and the back end's toolkit
+                         // (ApplicationState.h)
 
 class TApplication : public TComponent
 {
@@ -82,7 +83,8 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Starts the toolkit. argv[0] names the program file, from which the title is formed.
+    // Starts the window system's side. The title is formed from the program file's name (argv[0],
+    // or on Windows the module's own file name, which holds any character).
     void Initialize(int& argc, char** argv);
 
     // Creates a form owned by the application. Reference designates the form from before its

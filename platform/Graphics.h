@@ -43,7 +43,8 @@ public:
     // opened (the text names the full path and the system's reason) and EInvalidGraphic when it
     // holds no readable bitmap.
     void LoadFromFile(const std::string& FileName);
-    // Name is a picture compiled into the program (resources/design.qrc). Throws EResNotFound.
+    // Name is a picture compiled into the program by its file name (resources/design.qrc for Qt,
+    // resources/design.rc on Windows). Throws EResNotFound.
     void LoadFromResourceName(const std::string& Name);
 
     bool Empty() const;

@@ -8,4 +8,5 @@ const TestHooks::TMessageHandler& MessageHandler();
 const std::function<int(int)>& RandomSource();
 const std::function<void(int)>& SleepFor();
 const std::function<void()>& RandomizeCounter();
+const std::function<void(const TControl&)>& MoveObserver();
 } // namespace Hooks

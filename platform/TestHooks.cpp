@@ -7,6 +7,7 @@ namespace {
 TestHooks::TMessageHandler TheMessageHandler;
 std::function<int(int)> TheRandomSource;
 std::function<void(int)> TheSleep;
+std::function<void(const TControl&)> TheMoveObserver;
 std::function<void()> TheRandomizeCounter;
 } // namespace
 
@@ -27,6 +28,11 @@ void TestHooks::SetSleep(std::function<void(int)> SleepFor)
     TheSleep = std::move(SleepFor);
 }
 
+void TestHooks::SetMoveObserver(std::function<void(const TControl&)> Observer)
+{
+    TheMoveObserver = std::move(Observer);
+}
+
 const TestHooks::TMessageHandler& Hooks::MessageHandler()
 {
     return TheMessageHandler;
@@ -42,4 +48,8 @@ const std::function<void(int)>& Hooks::SleepFor()
 const std::function<void()>& Hooks::RandomizeCounter()
 {
     return TheRandomizeCounter;
+}
+const std::function<void(const TControl&)>& Hooks::MoveObserver()
+{
+    return TheMoveObserver;
 }

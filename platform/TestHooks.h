@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+class TControl;
+
 namespace TestHooks {
 
 enum class TMessageKind
@@ -30,5 +32,9 @@ void SetRandomizeCounter(std::function<void()> Reseeded);
 
 // Takes the place of the sleep; it receives the milliseconds asked for. Null restores the sleep.
 void SetSleep(std::function<void(int Milliseconds)> SleepFor);
+
+// Called whenever a control on a parent moves, after the window system has been told: a benchmark
+// times a ball's steps by it. Null stops the calls.
+void SetMoveObserver(std::function<void(const TControl& Moved)> Observer);
 
 } // namespace TestHooks

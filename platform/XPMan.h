@@ -1,6 +1,7 @@
 // The visual-styles component. It has no display: its presence asks the desktop to draw the
 // program's controls in the current visual style, which the build does for Windows with the
-// application manifest in resources/. On other systems Qt follows the desktop's style anyway.
+// application manifest in resources/. Elsewhere the window system follows the desktop's style
+// anyway.
 #pragma once
 
 #include "Classes.h"

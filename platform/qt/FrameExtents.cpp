@@ -63,12 +63,16 @@ std::optional<QMargins> FrameExtentsBeforeShown(QWidget& Window)
     if (!X11 || !X11->connection())
         return std::nullopt;
     xcb_connection_t* Connection = X11->connection();
+    // Asked of the screen's root first: without a manager the window is not made before it is
+    // shown, which would cost the start a round of its own.
+    const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
+    if (!Screen || !ManagerTakesFrameRequests(Connection, Screen->root))
+        return std::nullopt;
     const auto Native = static_cast<xcb_window_t>(Window.winId());
     const TReply<xcb_query_tree_reply_t> Tree(
         xcb_query_tree_reply(Connection, xcb_query_tree(Connection, Native), nullptr), &std::free);
-    if (!Tree || !ManagerTakesFrameRequests(Connection, Tree->root))
+    if (!Tree)
         return std::nullopt;
-
     const xcb_atom_t Extents = Atom(Connection, "_NET_FRAME_EXTENTS");
     xcb_client_message_event_t Message{};
     Message.response_type = XCB_CLIENT_MESSAGE;

@@ -1,12 +1,9 @@
 // The pacing of a real walk: the game's own window, the real pauses and sleeps, the mouse through
-// real toolkit events. Each step of the ball is the moment its sprite moves to the next cell, as
-// the toolkit reports the move; the intervals between steps and the time from the button's
-// release to the first step are set against the 50 ms of the design.
+// real window-system events, on either back end. Each step of the ball is the moment its sprite
+// moves to the next cell, as the platform reports the move; the intervals between steps and the
+// time from the button's release to the first step are set against the 50 ms of the design.
 //
 // Prints one row per figure: name, value and goal, separated by tabs.
-#include <QCoreApplication>
-#include <QEvent>
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "platform/Forms.h"
 #include "platform/TestHooks.h"
 #include "platform/testing/TestDriver.h"
+#include "support/TemporaryFolder.h"
 #include "window/Unit1.h"
 
 namespace fs = std::filesystem;
@@ -29,24 +25,21 @@ namespace {
 constexpr int Walks = 6;
 constexpr int TargetCol = 8, TargetRow = 8; // from (0, 0): 16 steps
 
-// Notes every move of the walking sprite: the first widget that moves after the release is it.
-class TStepWatch : public QObject
+// Notes every move of the walking sprite: the first control that moves after the release is it.
+struct TStepWatch
 {
-public:
     bool Recording = false;
-    const QObject* Sprite = nullptr;
+    const TControl* Sprite = nullptr;
     std::vector<TClock::time_point> Steps;
 
-protected:
-    bool eventFilter(QObject* Receiver, QEvent* Event) override
+    void Moved(const TControl& Control)
     {
-        if (Recording && Event->type() == QEvent::Move && Receiver->isWidgetType()) {
-            if (!Sprite)
-                Sprite = Receiver;
-            if (Receiver == Sprite)
-                Steps.push_back(TClock::now());
-        }
-        return false;
+        if (!Recording)
+            return;
+        if (!Sprite)
+            Sprite = &Control;
+        if (&Control == Sprite)
+            Steps.push_back(TClock::now());
     }
 };
 
@@ -83,10 +76,9 @@ void OneBall()
 int main(int argc, char** argv)
 {
     Application->Initialize(argc, argv);
-    std::string Template = (fs::temp_directory_path() / "rovella-pacing-XXXXXX").string();
-    if (!mkdtemp(Template.data()))
+    const fs::path Folder = MakeTemporaryFolder("rovella-pacing-");
+    if (Folder.empty())
         return 2;
-    const fs::path Folder = Template;
     fs::copy(fs::path(ROVELLA_SOURCE_DIR) / "Bitmaps", Folder / "Bitmaps",
              fs::copy_options::recursive);
     fs::current_path(Folder);
@@ -98,7 +90,7 @@ int main(int argc, char** argv)
     Form1->Show();
     TestDriver::ProcessEvents();
     TStepWatch Watch;
-    QCoreApplication::instance()->installEventFilter(&Watch);
+    TestHooks::SetMoveObserver([&Watch](const TControl& Control) { Watch.Moved(Control); });
 
     std::vector<double> Intervals, FirstSteps;
     int Incomplete = 0;
@@ -125,7 +117,7 @@ int main(int argc, char** argv)
             Intervals.push_back(Ms(Watch.Steps[I] - Watch.Steps[I - 1]));
     }
 
-    QCoreApplication::instance()->removeEventFilter(&Watch);
+    TestHooks::SetMoveObserver(nullptr);
     delete Form1;
     Form1 = nullptr;
     TestHooks::SetMessageHandler(nullptr);
