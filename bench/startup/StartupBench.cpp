@@ -26,6 +26,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "common/Figures.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,22 +141,6 @@ std::optional<TRun> RunOnce(const TProgram& Program, const fs::path& Folder)
     return TRun{static_cast<double>(*Painted - Started) / 1e6, Usage.ru_maxrss};
 }
 
-double Median(std::vector<double> Values)
-{
-    if (Values.empty())
-        return 0;
-    std::sort(Values.begin(), Values.end());
-    const size_t Middle = Values.size() / 2;
-    return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
-}
-
-std::string Fixed(double Value, int Digits)
-{
-    char Text[64];
-    std::snprintf(Text, sizeof Text, "%.*f", Digits, Value);
-    return Text;
-}
-
 std::string Signed(double Value, int Digits)
 {
     return (Value >= 0 ? "+" : "") + Fixed(Value, Digits);
@@ -170,12 +156,6 @@ std::map<std::string, std::vector<double>> ReadPieces(const fs::path& File)
     while (In >> Name >> Microseconds)
         Pieces[Name].push_back(Microseconds);
     return Pieces;
-}
-
-void Row(const std::string& Figure, const std::string& Value, const std::string& Goal)
-{
-    std::printf("%s\t%s\t%s\n", Figure.c_str(), Value.c_str(), Goal.c_str());
-    std::fflush(stdout);
 }
 
 // The CPU time of every thread of the process so far, dead threads included, in clock ticks.
@@ -196,32 +176,6 @@ long long CpuTicks(pid_t Pid)
         }
     }
     return UserTicks + SystemTicks;
-}
-
-struct TThreadTotals
-{
-    long long RunNs = 0;    // time on a processor, from the scheduler's statistics
-    long long Switches = 0; // voluntary and involuntary context switches
-};
-
-// Summed over the threads alive now.
-TThreadTotals ThreadTotals(pid_t Pid)
-{
-    TThreadTotals Totals;
-    std::error_code Error;
-    for (const auto& Task :
-         fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", Error)) {
-        std::ifstream Schedule(Task.path() / "schedstat");
-        long long RunNs = 0;
-        if (Schedule >> RunNs)
-            Totals.RunNs += RunNs;
-        std::ifstream Status(Task.path() / "status");
-        for (std::string Line; std::getline(Status, Line);)
-            if (Line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                Line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                Totals.Switches += std::stoll(Line.substr(Line.find(':') + 1));
-    }
-    return Totals;
 }
 
 void MeasureIdle(const TProgram& Game, const fs::path& Folder)

@@ -1,8 +1,8 @@
 // A form's client area on Win32: the windowless controls drawn in stacking order, whole-pixel
 // scaled, and the window's mouse messages routed to the controls.
-
 #include <algorithm>
 
+#include "Bitmaps.h"
 #include "FormWindow.h"
 #include "Toolkit.h"
 
@@ -104,13 +104,7 @@ void TClientRouter::Paint(HDC Target) const
     for (const TWindowlessPeer* Child : FChildren)
         Child->Draw(Canvas);
 
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = Canvas.Width;
-    Info.bmiHeader.biHeight = -Canvas.Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO Info = TopDownBitmapInfo(Canvas.Width, Canvas.Height);
     const int Scale = Toolkit().Scale;
     // Each design pixel becomes a square of whole screen pixels: nothing is blended.
     SetStretchBltMode(Target, COLORONCOLOR);

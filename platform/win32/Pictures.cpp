@@ -1,5 +1,6 @@
 // Pictures on Win32: bitmaps decoded by the system's graphics, and the pictures among the
 // program's resources.
+#include "Bitmaps.h"
 #include "Win32.h"
 
 #include <cstring>
@@ -19,13 +20,7 @@ class TTarget
 public:
     TTarget(int Width, int Height)
     {
-        BITMAPINFO Info{};
-        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-        Info.bmiHeader.biWidth = Width;
-        Info.bmiHeader.biHeight = -Height;
-        Info.bmiHeader.biPlanes = 1;
-        Info.bmiHeader.biBitCount = 32;
-        Info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO Info = TopDownBitmapInfo(Width, Height);
         Handle = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
     }
     ~TTarget()

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/testing/TestDriver.h"
+#include "platform/win32/Bitmaps.h"
 #include "platform/win32/FormWindow.h"
 #include "platform/win32/MenuPeer.h"
 #include "platform/win32/Toolkit.h"
@@ -159,13 +160,7 @@ TestDriver::TScreenshot TestDriver::Grab(TForm& Form)
     const int Width = Shot.Width * Scale;
     const int Height = Shot.Height * Scale;
 
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO Info = TopDownBitmapInfo(Width, Height);
     void* Bits = nullptr;
     const HBITMAP Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
     const HDC Memory = CreateCompatibleDC(nullptr);
