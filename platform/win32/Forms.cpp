@@ -1,7 +1,7 @@
 // The form on Win32: a top-level window with the menu bar above its client area, its style,
 // font and position, and its window procedure.
-
 #include "platform/Forms.h"
+
 #include "FormWindow.h"
 #include "MenuPeer.h"
 #include "Toolkit.h"

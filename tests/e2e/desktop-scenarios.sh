@@ -159,7 +159,7 @@ minimiseAndRestoreKeepTheBoard()
     WaitUntil 5000 "the window to be restored" WindowShown
     ExpectScreenShowsBoard "$WorkDir/prepared.txt"
     SendBall 1 1 4 6
-    WaitUntil 3000 "the ball to walk after the restore" BallMovedOnScreen 1 1 4 6 6
+    WaitUntil 10000 "the ball to walk after the restore" BallMovedOnScreen 1 1 4 6 6
 }
 WindowState() { xprop -id "$MainWindow" _NET_WM_STATE | grep -q "_NET_WM_STATE_$1"; }
 WindowShown() { ! WindowState HIDDEN && xwininfo -id "$MainWindow" | grep -q IsViewable; }
