@@ -49,8 +49,8 @@ int ScreenScale()
     const int Dpi = Screen ? GetDeviceCaps(Screen, LOGPIXELSX) : 96;
     if (Screen)
         ReleaseDC(nullptr, Screen);
-    // 144 dots per inch and more draw at twice the size: a whole-pixel scale that never makes
-    // the board smaller than the system asks for by more than a quarter.
+    // The nearest whole step: 144 dots per inch (150 %) and more draw at twice the size, 240
+    // (250 %) and more at three times.
     return std::max(1, (Dpi + 48) / 96);
 }
 } // namespace
@@ -194,7 +194,9 @@ void Backend::SleepFor(int Milliseconds)
 {
     static const bool FineTimer = [] {
         using TBeginPeriod = UINT(WINAPI*)(UINT);
-        const HMODULE Multimedia = LoadLibraryW(L"winmm.dll");
+        // From the system's folder only: a file of that name beside the program is never loaded.
+        const HMODULE Multimedia =
+            LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         const auto Begin = Multimedia ? reinterpret_cast<TBeginPeriod>(reinterpret_cast<void*>(
                                             GetProcAddress(Multimedia, "timeBeginPeriod")))
                                       : nullptr;
