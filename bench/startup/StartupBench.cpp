@@ -51,12 +51,6 @@ struct TProgram
     std::string Piece; // the name under which the floor notes the piece's own time
 };
 
-struct TRun
-{
-    double StartupMs = 0;
-    long PeakKb = 0;
-};
-
 std::optional<long long> ReadStamp(const fs::path& File)
 {
     std::ifstream In(File);
@@ -235,7 +229,7 @@ bool PicturesPresent(const fs::path& Folder)
 
 int main(int argc, char** argv)
 {
-    const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultRuns;
+    const int Rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultRuns;
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "bench_startup: needs an X display (run it through bench/run)\n");
         return 2;
@@ -268,40 +262,22 @@ int main(int argc, char** argv)
         RunOnce(*Program, Folder);
     fs::remove(Folder / "pieces");
 
-    std::vector<std::vector<double>> Startup(Order.size()), Peak(Order.size());
-    int Failed = 0;
-    for (int Run = 0; Run < Runs; ++Run)
-        for (size_t I = 0; I < Order.size(); ++I) {
-            // Alternate the order too, so that neither program always follows the other.
-            const size_t Index = Run % 2 ? Order.size() - 1 - I : I;
-            if (const auto Result = RunOnce(*Order[Index], Folder)) {
-                Startup[Index].push_back(Result->StartupMs);
-                Peak[Index].push_back(static_cast<double>(Result->PeakKb));
-            } else {
-                ++Failed;
-            }
-        }
-
-    const double GameMs = Median(Startup[0]), FloorMs = Median(Startup[1]);
-    const double GameKb = Median(Peak[0]), FloorKb = Median(Peak[1]);
-    const std::string Count = " (median of " + std::to_string(Startup[0].size()) + ")";
-    Row("start-up to first frame: rovella" + Count, Fixed(GameMs, 1) + " ms", "");
-    Row("start-up to first frame: floor", Fixed(FloorMs, 1) + " ms", "");
-    Row("start-up ratio rovella / floor", Fixed(FloorMs > 0 ? GameMs / FloorMs : 0, 3), "<= 1.10");
-    Row("peak resident memory: rovella", Fixed(GameKb / 1024, 1) + " MiB", "");
-    Row("peak resident memory: floor", Fixed(FloorKb / 1024, 1) + " MiB", "");
-    Row("peak memory ratio rovella / floor", Fixed(FloorKb > 0 ? GameKb / FloorKb : 0, 3),
-        "<= 1.10");
+    std::vector<TRuns> Runs;
+    const int Failed = RunAlternately(
+        Rounds, Order.size(), [&](size_t Index) { return RunOnce(*Order[Index], Folder); }, Runs);
+    StartupRows("", "start-up to first frame: ", "rovella", "floor", Runs[0], Runs[1]);
+    const double FloorKb = Median(Runs[1].PeakKb);
     // Whole start-ups vary by a few milliseconds from run to run, more than any piece costs; the
     // pieces' times are therefore taken inside the program, their memory from whole runs.
     Row("beyond the floor: the game's resources compiled in",
-        "peak " + Signed((Median(Peak[2]) - FloorKb) / 1024, 2) + " MiB", "");
+        "peak " + Signed((Median(Runs[2].PeakKb) - FloorKb) / 1024, 2) + " MiB", "");
     const auto Pieces = ReadPieces(Folder / "pieces");
     for (size_t I = 3; I < Order.size(); ++I) {
         std::string Value;
         if (const auto Found = Pieces.find(Order[I]->Piece); Found != Pieces.end())
             Value = Fixed(Median(Found->second) / 1000, 2) + " ms, ";
-        Value += "peak " + Signed((Median(Peak[I]) - Median(Peak[2])) / 1024, 2) + " MiB";
+        Value +=
+            "peak " + Signed((Median(Runs[I].PeakKb) - Median(Runs[2].PeakKb)) / 1024, 2) + " MiB";
         Row("beyond the floor: " + Order[I]->Label, Value, "");
     }
     if (Failed)

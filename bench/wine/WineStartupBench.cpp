@@ -40,12 +40,6 @@ constexpr auto RunTimeout = std::chrono::seconds(30);
 constexpr auto IdleSpan = std::chrono::seconds(10);
 const std::string Caption = "Ровелла";
 
-struct TRun
-{
-    double StartupMs = 0;
-    long PeakKb = 0;
-};
-
 // A window of the root: how much of it has been drawn so far.
 struct TWindow
 {
@@ -232,7 +226,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_wine_startup RUNS WINE GAME.exe FLOOR.exe\n");
         return 2;
     }
-    const int Runs = std::max(1, std::atoi(argv[1]));
+    const int Rounds = std::max(1, std::atoi(argv[1]));
     const std::string Wine = argv[2], Game = argv[3], Floor = argv[4];
     TServer Server;
     if (!Server.Ready()) {
@@ -244,31 +238,13 @@ int main(int argc, char** argv)
     // One run of each first, unmeasured: it brings Wine and the programs into the page cache.
     RunOnce(Server, Wine, Game, Folder);
     RunOnce(Server, Wine, Floor, Folder);
-    std::vector<double> Startup[2], Peak[2];
     const std::string* Programs[2] = {&Game, &Floor};
-    int Failed = 0;
-    for (int Run = 0; Run < Runs; ++Run)
-        for (int I = 0; I < 2; ++I) {
-            const int Index = Run % 2 ? 1 - I : I;
-            if (const auto Result = RunOnce(Server, Wine, *Programs[Index], Folder)) {
-                Startup[Index].push_back(Result->StartupMs);
-                Peak[Index].push_back(static_cast<double>(Result->PeakKb));
-            } else {
-                ++Failed;
-            }
-        }
-    const double GameMs = Median(Startup[0]), FloorMs = Median(Startup[1]);
-    const double GameKb = Median(Peak[0]), FloorKb = Median(Peak[1]);
-    const std::string Count = " (median of " + std::to_string(Startup[0].size()) + ")";
-    Row("windows: start-up to first frame under Wine: rovella.exe" + Count,
-        Fixed(GameMs, 1) + " ms", "");
-    Row("windows: start-up to first frame under Wine: Win32 floor", Fixed(FloorMs, 1) + " ms", "");
-    Row("windows: start-up ratio rovella.exe / floor", Fixed(FloorMs > 0 ? GameMs / FloorMs : 0, 3),
-        "<= 1.10");
-    Row("windows: peak resident memory: rovella.exe", Fixed(GameKb / 1024, 1) + " MiB", "");
-    Row("windows: peak resident memory: Win32 floor", Fixed(FloorKb / 1024, 1) + " MiB", "");
-    Row("windows: peak memory ratio rovella.exe / floor",
-        Fixed(FloorKb > 0 ? GameKb / FloorKb : 0, 3), "<= 1.10");
+    std::vector<TRuns> Runs;
+    const int Failed = RunAlternately(
+        Rounds, 2, [&](size_t Index) { return RunOnce(Server, Wine, *Programs[Index], Folder); },
+        Runs);
+    StartupRows("windows: ", "start-up to first frame under Wine: ", "rovella.exe", "Win32 floor",
+                Runs[0], Runs[1]);
     if (Failed)
         Row("windows: start-up runs that failed", std::to_string(Failed), "0");
     MeasureIdle(Server, Wine, Game, Folder);
