@@ -80,6 +80,11 @@ void TClientRouter::RemoveChild(const TWindowlessPeer& Child)
     FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), &Child), FChildren.end());
 }
 
+bool TClientRouter::Draws(const TWindowlessPeer& Child) const
+{
+    return std::find(FChildren.begin(), FChildren.end(), &Child) != FChildren.end();
+}
+
 void TClientRouter::Invalidate(int Left, int Top, int Width, int Height) const
 {
     const HWND Window = ExistingWindow();

@@ -55,6 +55,7 @@ public:
 
     void AddChild(const TWindowlessPeer& Child);
     void RemoveChild(const TWindowlessPeer& Child);
+    bool Draws(const TWindowlessPeer& Child) const;
     // Design pixels; the window repaints them at the screen's scale.
     void Invalidate(int Left, int Top, int Width, int Height) const;
 

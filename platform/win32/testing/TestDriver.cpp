@@ -14,6 +14,7 @@ struct TTestAccess
 {
     static TClientRouter& Client(TForm& Form) { return static_cast<TClientRouter&>(Form.Peer()); }
     static HWND Window(TForm& Form) { return Client(Form).Window(); }
+    static const TControlPeer& Peer(const TControl& Control) { return *Control.FPeer; }
     static TWin32MenuPeer& Menu(TMenuItem& Item)
     {
         return static_cast<TWin32MenuPeer&>(*Item.FPeer);
@@ -137,15 +138,16 @@ void TestDriver::ProcessEvents()
     }
 }
 
+// A windowless control is drawn when its parent's client area paints it; a child window (the
+// status bar) exists while its control has a parent.
 bool TestDriver::IsDrawn(const TControl& Control)
 {
     const TWinControl* Parent = Control.Parent();
     if (!Parent)
         return false;
-    for (int I = 0; I < Parent->ControlCount(); ++I)
-        if (Parent->Controls(I) == &Control)
-            return true;
-    return false;
+    const auto* Windowless = dynamic_cast<const TWindowlessPeer*>(&TTestAccess::Peer(Control));
+    return !Windowless ||
+           static_cast<const TClientRouter&>(TTestAccess::Peer(*Parent)).Draws(*Windowless);
 }
 
 // The client area drawn into a bitmap of its own: the windowless controls, then each child
