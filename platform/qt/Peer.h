@@ -6,6 +6,16 @@
 #include "platform/Backend.h"
 #include "platform/Controls.h"
 
+// The widget of any control's peer.
+inline QWidget& Widget(TControlPeer& Peer)
+{
+    return dynamic_cast<QWidget&>(Peer);
+}
+inline const QWidget& Widget(const TControlPeer& Peer)
+{
+    return dynamic_cast<const QWidget&>(Peer);
+}
+
 // The widget that shows a control, for each kind of peer. The control owns it; the widget of the
 // control's parent is its parent widget while the control has a parent.
 template <class TPeerKind> class TWidgetPeerOf : public QWidget, public TPeerKind
@@ -13,7 +23,7 @@ template <class TPeerKind> class TWidgetPeerOf : public QWidget, public TPeerKin
 public:
     void Attach(TControlPeer& Parent, int Left, int Top, int Width, int Height) override
     {
-        setParent(&Widget(Parent));
+        setParent(&::Widget(Parent));
         setGeometry(Left, Top, Width, Height);
         raise();
         show();
@@ -29,21 +39,8 @@ public:
     }
     void SetClientSize(int Width, int Height) override { setFixedSize(Width, Height); }
     void Changed() override { update(); }
-
-private:
-    static QWidget& Widget(TControlPeer& Peer) { return dynamic_cast<QWidget&>(Peer); }
 };
 using TWidgetPeer = TWidgetPeerOf<TControlPeer>;
-
-// The widget of any control's peer.
-inline QWidget& Widget(TControlPeer& Peer)
-{
-    return dynamic_cast<QWidget&>(Peer);
-}
-inline const QWidget& Widget(const TControlPeer& Peer)
-{
-    return dynamic_cast<const QWidget&>(Peer);
-}
 
 // The mouse goes to the client area of a windowed control and no further: the child widgets are
 // transparent for it, and the client area routes each event to the control it belongs to.
