@@ -104,6 +104,8 @@ public:
 
 private:
     DWORD Style() const;
+    // The window's rectangle around the form's client area, at the screen's scale.
+    RECT FrameAround(bool WithMenu) const;
     void ApplyStyle();
     void Resize();
 

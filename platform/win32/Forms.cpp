@@ -61,9 +61,7 @@ HWND TFormWindow::Handle()
 {
     if (FHandle)
         return FHandle;
-    const int Scale = Toolkit().Scale;
-    RECT Frame{0, 0, FForm.ClientWidth() * Scale, FForm.ClientHeight() * Scale};
-    AdjustWindowRectEx(&Frame, Style(), FALSE, ExtendedStyle);
+    const RECT Frame = FrameAround(false);
     FHandle =
         CreateWindowExW(ExtendedStyle, FormClassName, FCaption.c_str(), Style(), CW_USEDEFAULT,
                         CW_USEDEFAULT, Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr,
@@ -191,21 +189,24 @@ void TFormWindow::RefitBeforeShow()
         Resize();
 }
 
+RECT TFormWindow::FrameAround(bool WithMenu) const
+{
+    const int Scale = Toolkit().Scale;
+    RECT Frame{0, 0, FForm.ClientWidth() * Scale, FForm.ClientHeight() * Scale};
+    AdjustWindowRectEx(&Frame, Style(), WithMenu, ExtendedStyle);
+    return Frame;
+}
+
 void TFormWindow::Resize()
 {
     FRefitDue = false;
-    const int Scale = Toolkit().Scale;
-    const int Width = FForm.ClientWidth() * Scale;
-    const int Height = FForm.ClientHeight() * Scale;
-    const auto Style = static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_STYLE));
-    RECT Frame{0, 0, Width, Height};
-    AdjustWindowRectEx(&Frame, Style, GetMenu(FHandle) != nullptr, ExtendedStyle);
+    const RECT Frame = FrameAround(GetMenu(FHandle) != nullptr);
     const UINT Flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     SetWindowPos(FHandle, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top, Flags);
     // A menu bar that wraps onto a second line takes more than the adjustment allowed for.
     RECT Client;
     GetClientRect(FHandle, &Client);
-    const int Missing = Height - (Client.bottom - Client.top);
+    const int Missing = FForm.ClientHeight() * Toolkit().Scale - (Client.bottom - Client.top);
     if (Missing != 0)
         SetWindowPos(FHandle, nullptr, 0, 0, Frame.right - Frame.left,
                      Frame.bottom - Frame.top + Missing, Flags);
