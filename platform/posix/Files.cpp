@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/FileErrors.h"
 #include "platform/SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -50,21 +51,6 @@ private:
     int FFd;
 };
 
-std::string Reason(const std::string& FileName, int ErrorCode)
-{
-    return "\"" + ExpandFileName(FileName) + "\": " + SysErrorMessage(ErrorCode) + ".";
-}
-
-[[noreturn]] void OpenFailed(const std::string& FileName, int ErrorCode)
-{
-    throw EFOpenError("Не удаётся открыть для записи файл " + Reason(FileName, ErrorCode));
-}
-
-[[noreturn]] void WriteFailed(const std::string& FileName, int ErrorCode)
-{
-    throw EInOutError("Не удаётся записать файл " + Reason(FileName, ErrorCode));
-}
-
 // The file a name stands for once every symbolic link on the way is followed. The link is the
 // player's way of keeping the save elsewhere: it stays, and the file it points to is written, as
 // opening the name for writing would do. A dangling link gives the name it points to, which the
@@ -79,10 +65,10 @@ fs::path FinalTarget(const std::string& FileName)
         if (!fs::is_symlink(Name, Error))
             return Name;
         if (Links == MaxLinks)
-            OpenFailed(FileName, ELOOP);
+            FileErrors::OpenForWritingFailed(FileName, ELOOP);
         const fs::path Link = fs::read_symlink(Name, Error);
         if (Error)
-            OpenFailed(FileName, Error.value());
+            FileErrors::OpenForWritingFailed(FileName, Error.value());
         Name = Link.is_absolute() ? Link : Name.parent_path() / Link;
     }
 }
@@ -97,7 +83,7 @@ TDescriptor OpenExisting(const fs::path& Target, const std::string& FileName)
     if (!File && errno == EACCES)
         File = TDescriptor(open(Target.c_str(), O_WRONLY | Flags));
     if (!File)
-        OpenFailed(FileName, errno);
+        FileErrors::OpenForWritingFailed(FileName, errno);
     fcntl(File.Get(), F_SETFL, fcntl(File.Get(), F_GETFL) & ~O_NONBLOCK);
     return File;
 }
@@ -163,14 +149,14 @@ void WriteInPlace(int Fd, const std::string& FileName, std::string_view Bytes)
     const int ErrorCode = errno;
     if (Kept)
         Overwrite(Fd, *Kept);
-    WriteFailed(FileName, ErrorCode);
+    FileErrors::WriteFailed(FileName, ErrorCode);
 }
 
 // A pipe or a device is written as it is: there is nothing to replace and nothing to keep.
 void WriteSpecial(int Fd, const std::string& FileName, std::string_view Bytes)
 {
     if (!WriteAll(Fd, Bytes) || !Synced(Fd))
-        WriteFailed(FileName, errno);
+        FileErrors::WriteFailed(FileName, errno);
 }
 
 // Removes the temporary file unless the rename has made it the target.
@@ -231,7 +217,7 @@ void SyncFolder(const fs::path& Target, const std::string& FileName)
     const fs::path Folder = Target.has_parent_path() ? Target.parent_path() : fs::path(".");
     const TDescriptor File(open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (File && !Synced(File.Get()))
-        WriteFailed(FileName, errno);
+        FileErrors::WriteFailed(FileName, errno);
 }
 
 } // namespace
@@ -242,17 +228,17 @@ std::string ReadFileBytes(const std::string& FileName)
     // A folder opens for reading on POSIX systems and fails only at the first read; it is
     // reported as what it is, a name that cannot be opened as a file.
     if (fs::is_directory(FileName, Ignored))
-        throw EFOpenError("Не удаётся открыть файл " + Reason(FileName, EISDIR));
+        FileErrors::OpenFailed(FileName, EISDIR);
     errno = 0;
     const TFile File(std::fopen(FileName.c_str(), "rb"));
     if (!File)
-        throw EFOpenError("Не удаётся открыть файл " + Reason(FileName, errno));
+        FileErrors::OpenFailed(FileName, errno);
     std::string Bytes;
     char Buffer[1 << 14];
     for (;;) {
         const std::size_t Got = std::fread(Buffer, 1, sizeof Buffer, File.get());
         if (Got < sizeof Buffer && std::ferror(File.get()))
-            throw EInOutError("Не удаётся прочесть файл " + Reason(FileName, errno));
+            FileErrors::ReadFailed(FileName, errno);
         Bytes.append(Buffer, Got);
         if (Got < sizeof Buffer)
             return Bytes;
@@ -267,7 +253,7 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
     };
     const bool Exists = stat(Target.c_str(), &Old) == 0;
     if (Exists && S_ISDIR(Old.st_mode))
-        WriteFailed(FileName, EISDIR);
+        FileErrors::WriteFailed(FileName, EISDIR);
     TDescriptor Existing;
     if (Exists) {
         Existing = OpenExisting(Target, FileName);
@@ -281,19 +267,19 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
         const int ErrorCode = errno;
         if (Existing && (ErrorCode == EACCES || ErrorCode == EPERM))
             return WriteInPlace(Existing.Get(), FileName, Bytes);
-        OpenFailed(FileName, ErrorCode);
+        FileErrors::OpenForWritingFailed(FileName, ErrorCode);
     }
     Existing = TDescriptor();
     if (Exists)
         TakeOwnerAndMode(File.Get(), Old);
     if (!WriteAll(File.Get(), Bytes) || !Synced(File.Get()))
-        WriteFailed(FileName, errno);
+        FileErrors::WriteFailed(FileName, errno);
     if (close(File.Release()) != 0)
-        WriteFailed(FileName, errno);
+        FileErrors::WriteFailed(FileName, errno);
     std::error_code Error;
     fs::rename(Temporary.Name, Target, Error);
     if (Error)
-        WriteFailed(FileName, Error.default_error_condition().value());
+        FileErrors::WriteFailed(FileName, Error.default_error_condition().value());
     Temporary.Kept = true;
     SyncFolder(Target, FileName);
 }

@@ -1,5 +1,4 @@
 // The form on Qt: a top-level widget with the menu bar above the client area's widget.
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/FileErrors.h"
 #include "platform/SysUtils.h"
 #include "platform/Utf8Path.h"
 
@@ -31,22 +32,6 @@ struct THandle
             CloseHandle(Value);
     }
 };
-
-std::string Reason(const std::string& FileName, DWORD ErrorCode)
-{
-    return "\"" + ExpandFileName(FileName) + "\": " + SysErrorMessage(static_cast<int>(ErrorCode)) +
-           ".";
-}
-
-[[noreturn]] void OpenFailed(const std::string& FileName, DWORD ErrorCode)
-{
-    throw EFOpenError("Не удаётся открыть для записи файл " + Reason(FileName, ErrorCode));
-}
-
-[[noreturn]] void WriteFailed(const std::string& FileName, DWORD ErrorCode)
-{
-    throw EInOutError("Не удаётся записать файл " + Reason(FileName, ErrorCode));
-}
 
 bool IsFolder(const fs::path& Name)
 {
@@ -89,7 +74,7 @@ HANDLE CreateTemporary(const std::string& FileName, const fs::path& Target, fs::
         const bool Taken = ErrorCode == ERROR_FILE_EXISTS || ErrorCode == ERROR_ALREADY_EXISTS;
         if (!Taken || Attempt + 1 == Attempts) {
             Name.clear();
-            OpenFailed(FileName, ErrorCode);
+            FileErrors::OpenForWritingFailed(FileName, ErrorCode);
         }
     }
 }
@@ -100,10 +85,10 @@ void WriteAll(const std::string& FileName, HANDLE File, std::string_view Bytes)
         const DWORD Chunk = static_cast<DWORD>((std::min)(Bytes.size(), std::size_t{1} << 30));
         DWORD Written = 0;
         if (!WriteFile(File, Bytes.data(), Chunk, &Written, nullptr))
-            WriteFailed(FileName, GetLastError());
+            FileErrors::WriteFailed(FileName, GetLastError());
         // A write that takes nothing and names no error can only mean that no room is left.
         if (Written == 0)
-            WriteFailed(FileName, ERROR_DISK_FULL);
+            FileErrors::WriteFailed(FileName, ERROR_DISK_FULL);
         Bytes.remove_prefix(Written);
     }
 }
@@ -119,19 +104,20 @@ fs::path ReplacedFile(const std::string& FileName)
     if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Name;
     if (Attributes & FILE_ATTRIBUTE_READONLY)
-        OpenFailed(FileName, ERROR_ACCESS_DENIED);
+        FileErrors::OpenForWritingFailed(FileName, ERROR_ACCESS_DENIED);
     THandle Existing{CreateFileW(Name.c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (Existing.Value == INVALID_HANDLE_VALUE)
-        OpenFailed(FileName, GetLastError());
+        FileErrors::OpenForWritingFailed(FileName, GetLastError());
     if (!(Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return Name;
     wchar_t Final[MAX_PATH * 4];
     const DWORD Length = GetFinalPathNameByHandleW(Existing.Value, Final, std::size(Final),
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (Length == 0 || Length >= std::size(Final))
-        OpenFailed(FileName, Length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+        FileErrors::OpenForWritingFailed(FileName,
+                                         Length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
     return fs::path(std::wstring(Final, Length));
 }
 
@@ -142,19 +128,19 @@ std::string ReadFileBytes(const std::string& FileName)
     const fs::path Name = PathFromUtf8(FileName);
     // Opening a folder fails with "access denied"; it is reported as what it is.
     if (IsFolder(Name))
-        throw EFOpenError("Не удаётся открыть файл " + Reason(FileName, IsAFolder));
+        FileErrors::OpenFailed(FileName, IsAFolder);
     // Other programs may read, write, rename or remove the file meanwhile, as on POSIX systems.
     THandle File{CreateFileW(
         Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
     if (File.Value == INVALID_HANDLE_VALUE)
-        throw EFOpenError("Не удаётся открыть файл " + Reason(FileName, GetLastError()));
+        FileErrors::OpenFailed(FileName, GetLastError());
     std::string Bytes;
     char Buffer[1 << 14];
     for (;;) {
         DWORD Got = 0;
         if (!ReadFile(File.Value, Buffer, sizeof Buffer, &Got, nullptr))
-            throw EInOutError("Не удаётся прочесть файл " + Reason(FileName, GetLastError()));
+            FileErrors::ReadFailed(FileName, GetLastError());
         if (Got == 0)
             return Bytes;
         Bytes.append(Buffer, Got);
@@ -172,16 +158,16 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
     THandle File{CreateTemporary(FileName, Replaced, Temporary.Name)};
     WriteAll(FileName, File.Value, Bytes);
     if (!FlushFileBuffers(File.Value))
-        WriteFailed(FileName, GetLastError());
+        FileErrors::WriteFailed(FileName, GetLastError());
     const HANDLE Written = File.Value;
     File.Value = INVALID_HANDLE_VALUE;
     if (!CloseHandle(Written))
-        WriteFailed(FileName, GetLastError());
+        FileErrors::WriteFailed(FileName, GetLastError());
     // Write-through: the move is on the disk when the call returns.
     if (!MoveFileExW(Temporary.Name.c_str(), Replaced.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD ErrorCode = GetLastError();
-        WriteFailed(FileName, IsFolder(Replaced) ? IsAFolder : ErrorCode);
+        FileErrors::WriteFailed(FileName, IsFolder(Replaced) ? IsAFolder : ErrorCode);
     }
     Temporary.Kept = true;
 }
