@@ -13,6 +13,9 @@ public:
     std::vector<std::uint32_t> Pixels;
 
     bool Empty() const { return Pixels.empty(); }
+    // The colour a transparent image leaves out: that of the bottom-left pixel. Not for an empty
+    // picture.
+    std::uint32_t TransparentColour() const { return At(0, Height - 1); }
     std::uint32_t At(int X, int Y) const
     {
         return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)];

@@ -16,7 +16,7 @@ public:
         if (Picture.Empty()) {
             FShown = QImage();
         } else {
-            const std::uint32_t Key = Picture.At(0, Picture.Height - 1);
+            const std::uint32_t Key = Picture.TransparentColour();
             FShown = QImage(Picture.Width, Picture.Height,
                             Transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
             for (int Y = 0; Y < Picture.Height; ++Y) {

@@ -59,7 +59,7 @@ public:
     {
         if (FPicture.Empty())
             return;
-        const std::uint32_t Key = FPicture.At(0, FPicture.Height - 1);
+        const std::uint32_t Key = FPicture.TransparentColour();
         const int Columns = std::min(FWidth, FPicture.Width);
         const int Rows = std::min(FHeight, FPicture.Height);
         for (int Y = std::max(0, -FTop); Y < Rows && FTop + Y < Canvas.Height; ++Y) {
