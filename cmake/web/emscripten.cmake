@@ -10,9 +10,11 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
-# Every program: C++ exceptions (the platform reports errors by them), and ASYNCIFY, with which
-# the game's blocking code (the walk's sleeps, the modal boxes, the message loop's wait) suspends
-# the program and hands the browser its turn.
+# Every program: C++ exceptions (the platform reports errors by them), ASYNCIFY, with which the
+# game's blocking code (the walk's sleeps, the modal boxes, the message loop's wait) suspends the
+# program and hands the browser its turn, and the fsync that reaches the page's storage.
+get_filename_component(ROVELLA_FILES_JS ${CMAKE_CURRENT_LIST_DIR}/../../platform/web/Files.js
+    ABSOLUTE)
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 \
+-sALLOW_MEMORY_GROWTH=1 --js-library ${ROVELLA_FILES_JS}")
