@@ -27,7 +27,8 @@ set(ROVELLA_SITE_FILES
 set(ROVELLA_SITE_ICONS
     ${PROJECT_SOURCE_DIR}/resources/icons/16/rovella.png
     ${PROJECT_SOURCE_DIR}/resources/icons/32/rovella.png
-)
+    ${PROJECT_SOURCE_DIR}/resources/icons/192/rovella.png
+    ${PROJECT_SOURCE_DIR}/resources/icons/512/rovella.png)
 set(copies "")
 foreach(file IN LISTS ROVELLA_SITE_FILES)
     get_filename_component(name ${file} NAME)

@@ -385,6 +385,13 @@ var RovellaPage = (function () {
       Win.PixelsHeight = Height;
       Win.Pixels.getContext('2d').putImageData(Image, 0, 0);
       Redraw(Win);
+      // The moments the benchmarks read: the board first drawn on the shown window, and each
+      // paint when a list is kept for them.
+      if (Win.Shown && !Win.Marked) {
+        Win.Marked = true;
+        performance.mark('rovella-board-drawn');
+      }
+      if (window.rovellaPaintTimes) window.rovellaPaintTimes.push(performance.now());
       Win.Root.dataset.painted = String((Number(Win.Root.dataset.painted) || 0) + 1);
     },
 

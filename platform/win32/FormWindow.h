@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
 class TForm;
 class TFormWindow;
-
-// The pixels of a client area at the design's size, 0xRRGGBB, row by row.
-struct TCanvas
-{
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-};
 
 // A control that has no window of its own: the client area draws it, in stacking order.
 class TWindowlessPeer

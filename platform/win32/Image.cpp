@@ -1,7 +1,5 @@
 // The image control on Win32: windowless, drawn by its form's client area, its transparent
 // colour left out.
-#include <algorithm>
-
 #include "FormWindow.h"
 #include "platform/PictureData.h"
 
@@ -57,20 +55,7 @@ public:
     // The picture stands at the control's top-left corner, cut to the control and the canvas.
     void Draw(TCanvas& Canvas) const override
     {
-        if (FPicture.Empty())
-            return;
-        const std::uint32_t Key = FPicture.TransparentColour();
-        const int Columns = std::min(FWidth, FPicture.Width);
-        const int Rows = std::min(FHeight, FPicture.Height);
-        for (int Y = std::max(0, -FTop); Y < Rows && FTop + Y < Canvas.Height; ++Y) {
-            std::uint32_t* Line =
-                Canvas.Pixels.data() + static_cast<size_t>(FTop + Y) * Canvas.Width;
-            for (int X = std::max(0, -FLeft); X < Columns && FLeft + X < Canvas.Width; ++X) {
-                const std::uint32_t Colour = FPicture.At(X, Y);
-                if (!FTransparent || Colour != Key)
-                    Line[FLeft + X] = Colour;
-            }
-        }
+        DrawPicture(Canvas, FPicture, FLeft, FTop, FWidth, FHeight, FTransparent);
     }
 
 private:

@@ -67,8 +67,10 @@ class Server:
         self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
 
     def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
 
 
 def wait_for(condition, what, bound=30.0):

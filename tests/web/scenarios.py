@@ -304,6 +304,31 @@ def missing_picture_is_reported_as_a_missing_file(site):
         expect(browser.panels() == [FACE_LINES + '0', FACE_POINTS + '0'], browser.panels())
 
 
+def second_visit_starts_without_the_network(site):
+    with session(site) as (server, browser):
+        manifest = browser.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            fetch(document.querySelector('link[rel=manifest]').href).then(function (r) {
+              return r.json(); }).then(function (m) {
+              return Promise.all(m.icons.map(function (icon) {
+                return new Promise(function (resolve) {
+                  var image = new Image();
+                  image.onload = function () { resolve([icon.sizes, image.naturalWidth]); };
+                  image.onerror = function () { resolve([icon.sizes, 0]); };
+                  image.src = icon.src;
+                });
+              })).then(function (sizes) { done([m.name, sizes]); });
+            });""")
+        expect(manifest == ['Ровелла', [['192x192', 192], ['512x512', 512]]],
+               'the manifest: %r' % (manifest,))
+        wait_for(lambda: browser.js('return !!navigator.serviceWorker.controller;'),
+                 'the service worker in charge of the page')
+        server.stop()
+        browser.reload()
+        expect(len(browser.board()) == 3, 'the game offline shows %s' % browser.board())
+        expect(browser.panels() == [FACE_LINES + '0', FACE_POINTS + '0'], browser.panels())
+
+
 SCENARIOS = {name: function for name, function in globals().items()
              if callable(function) and function.__module__ == '__main__' and
              function.__code__.co_argcount == 1 and name not in ('expect', 'session', 'walk')}
