@@ -3,7 +3,7 @@
 # DevTools protocol (mouse and touch), and what a scenario reads back: the canvas's pixels, the
 # page's texts and the game's files.
 import base64
-import functools
+import gzip
 import http.server
 import os
 import shutil
@@ -44,10 +44,12 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """The site served from its folder on a free port of 127.0.0.1."""
+    """The site served from its folder on a free port of 127.0.0.1; with gzip, each file is sent
+    compressed to a browser that accepts it, as a web host sends it."""
 
-    def __init__(self, site, missing=()):
+    def __init__(self, site, missing=(), gzip_files=False):
         missing = set(missing)
+        packed = {}
 
         class Handler(QuietHandler):
             def __init__(self, *args, **kwargs):
@@ -56,6 +58,22 @@ class Server:
             def do_GET(self):
                 if self.path.lstrip('/') in missing:
                     self.send_error(404)
+                    return
+                path = self.translate_path(self.path)
+                if os.path.isdir(path):
+                    path = os.path.join(path, 'index.html')
+                if (gzip_files and os.path.isfile(path) and
+                        'gzip' in self.headers.get('Accept-Encoding', '')):
+                    if path not in packed:
+                        with open(path, 'rb') as file:
+                            packed[path] = gzip.compress(file.read(), compresslevel=6)
+                    body = packed[path]
+                    self.send_response(200)
+                    self.send_header('Content-Type', self.guess_type(path))
+                    self.send_header('Content-Encoding', 'gzip')
+                    self.send_header('Content-Length', str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
                     return
                 super().do_GET()
 
