@@ -39,7 +39,7 @@ TClientRouter* TClientRouter::Find(int Id)
 void TClientRouter::SetClientSize(int Width, int Height)
 {
     Page::WindowClientSize(FId, Width, Height);
-    Invalidate();
+    FDue = true;
 }
 
 void TClientRouter::SetColor(TColor Value)
@@ -47,28 +47,6 @@ void TClientRouter::SetColor(TColor Value)
     FSystemColour = Value == TColor::clBtnFace;
     const auto Bgr = static_cast<std::uint32_t>(Value);
     FColour = ((Bgr & 0xFF) << 16) | (Bgr & 0xFF00) | ((Bgr >> 16) & 0xFF);
-    Invalidate();
-}
-
-void TClientRouter::AddChild(const TWindowlessPeer& Child)
-{
-    FChildren.push_back(&Child);
-    Invalidate();
-}
-
-void TClientRouter::RemoveChild(const TWindowlessPeer& Child)
-{
-    FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), &Child), FChildren.end());
-    Invalidate();
-}
-
-bool TClientRouter::Draws(const TWindowlessPeer& Child) const
-{
-    return std::find(FChildren.begin(), FChildren.end(), &Child) != FChildren.end();
-}
-
-void TClientRouter::Invalidate()
-{
     FDue = true;
 }
 
@@ -79,8 +57,7 @@ TCanvas TClientRouter::Compose() const
     Canvas.Height = std::max(FOwner.ClientHeight(), 0);
     Canvas.Pixels.assign(static_cast<size_t>(Canvas.Width) * static_cast<size_t>(Canvas.Height),
                          FSystemColour ? ButtonFace : FColour);
-    for (const TWindowlessPeer* Child : FChildren)
-        Child->Draw(Canvas);
+    DrawChildren(Canvas);
     return Canvas;
 }
 

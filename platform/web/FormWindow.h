@@ -6,27 +6,17 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/Windowless.h"
 
 class TForm;
 namespace Page {
 struct TEvent;
 }
 
-// A control that has no element of its own: the client area draws it, in stacking order.
-class TWindowlessPeer
-{
-public:
-    virtual void Draw(TCanvas& Canvas) const = 0;
-
-protected:
-    ~TWindowlessPeer() = default;
-};
-
 // The client area of a form: the peer of the form itself as a windowed control.
-class TClientRouter : public TControlPeer
+class TClientRouter : public TControlPeer, public TWindowlessHost
 {
 public:
     explicit TClientRouter(TWinControl& Owner);
@@ -37,17 +27,14 @@ public:
     void Detach() override {}
     void SetBounds(int, int, int, int) override {}
     void SetClientSize(int Width, int Height) override;
-    void Changed() override { Invalidate(); }
+    void Changed() override { FDue = true; }
 
     // The number by which the page knows the window.
     int Id() const { return FId; }
     void SetColor(TColor Value);
 
-    void AddChild(const TWindowlessPeer& Child);
-    void RemoveChild(const TWindowlessPeer& Child);
-    bool Draws(const TWindowlessPeer& Child) const;
-    // The canvas is drawn anew at the next paint.
-    void Invalidate();
+    // The whole canvas is drawn anew at the next paint.
+    void Invalidate(int, int, int, int) const override { FDue = true; }
 
     // The client area's background and windowless controls at the design's size.
     TCanvas Compose() const;
@@ -70,8 +57,7 @@ private:
     const int FId;
     std::uint32_t FColour = 0; // 0xRRGGBB
     bool FSystemColour = true;
-    bool FDue = true;
-    std::vector<const TWindowlessPeer*> FChildren;
+    mutable bool FDue = true;
 };
 
 // What the form keeps of its window beyond the client area.

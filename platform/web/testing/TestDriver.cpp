@@ -1,6 +1,7 @@
 // The page's own events for window tests: presses, releases, menu choices and close requests go
 // through the page's queue, or straight to the program where a test delivers them at once.
 #include "platform/testing/TestDriver.h"
+#include "platform/testing/Delivery.h"
 
 #include "platform/web/FormWindow.h"
 #include "platform/web/MenuPeer.h"
@@ -43,7 +44,10 @@ int Held(TMouseButton Button, bool Down)
     }
 }
 
-void Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X, int Y)
+} // namespace
+
+void TestDriver::Delivery::Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X,
+                                 int Y)
 {
     const Page::TEvent Event{Down ? Page::TEventKind::Press : Page::TEventKind::Release,
                              TTestAccess::Client(Form).Id(),
@@ -57,7 +61,7 @@ void Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X, int Y)
         Deliver(Event);
 }
 
-void Command(bool Post, TMenuItem& Item)
+void TestDriver::Delivery::Command(bool Post, TMenuItem& Item)
 {
     const Page::TEvent Event{Page::TEventKind::Menu, TTestAccess::Menu(Item).Id()};
     if (Post)
@@ -65,45 +69,8 @@ void Command(bool Post, TMenuItem& Item)
     else
         Deliver(Event);
 }
-} // namespace
 
 void TestDriver::PrepareHeadless() {}
-
-void TestDriver::SendPress(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(false, Form, Button, true, X, Y);
-}
-
-void TestDriver::SendRelease(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(false, Form, Button, false, X, Y);
-}
-
-void TestDriver::SendClick(TForm& Form, int X, int Y)
-{
-    SendPress(Form, TMouseButton::mbLeft, X, Y);
-    SendRelease(Form, TMouseButton::mbLeft, X, Y);
-}
-
-void TestDriver::PostPress(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(true, Form, Button, true, X, Y);
-}
-
-void TestDriver::PostRelease(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(true, Form, Button, false, X, Y);
-}
-
-void TestDriver::Choose(TMenuItem& Item)
-{
-    Command(false, Item);
-}
-
-void TestDriver::PostChoose(TMenuItem& Item)
-{
-    Command(true, Item);
-}
 
 // What the caption row's close button queues.
 void TestDriver::RequestClose(TForm& Form)

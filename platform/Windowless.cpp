@@ -1,7 +1,31 @@
-// The image control in the page: windowless, composed by its form's client area on the canvas,
-// its transparent colour left out.
-#include "FormWindow.h"
+// The windowless controls' host, and the image control drawn by its form's client area with its
+// transparent colour left out: Backend::NewImage of the back ends that compose their client areas.
+#include "platform/Windowless.h"
+
+#include <algorithm>
+
 #include "platform/PictureData.h"
+
+void TWindowlessHost::AddChild(const TWindowlessPeer& Child)
+{
+    FChildren.push_back(&Child);
+}
+
+void TWindowlessHost::RemoveChild(const TWindowlessPeer& Child)
+{
+    FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), &Child), FChildren.end());
+}
+
+bool TWindowlessHost::Draws(const TWindowlessPeer& Child) const
+{
+    return std::find(FChildren.begin(), FChildren.end(), &Child) != FChildren.end();
+}
+
+void TWindowlessHost::DrawChildren(TCanvas& Canvas) const
+{
+    for (const TWindowlessPeer* Child : FChildren)
+        Child->Draw(Canvas);
+}
 
 namespace {
 class TWindowlessImage : public TImagePeer, public TWindowlessPeer
@@ -9,23 +33,30 @@ class TWindowlessImage : public TImagePeer, public TWindowlessPeer
 public:
     ~TWindowlessImage() override { Detach(); }
 
+    // The parent is a form's client area, which hosts windowless controls.
     void Attach(TControlPeer& Parent, int Left, int Top, int Width, int Height) override
     {
-        FParent = &static_cast<TClientRouter&>(Parent);
-        SetBounds(Left, Top, Width, Height);
+        FParent = &dynamic_cast<TWindowlessHost&>(Parent);
+        FLeft = Left;
+        FTop = Top;
+        FWidth = Width;
+        FHeight = Height;
         FParent->AddChild(*this);
+        Changed();
     }
 
     void Detach() override
     {
         if (!FParent)
             return;
+        Changed();
         FParent->RemoveChild(*this);
         FParent = nullptr;
     }
 
     void SetBounds(int Left, int Top, int Width, int Height) override
     {
+        Changed();
         FLeft = Left;
         FTop = Top;
         FWidth = Width;
@@ -36,7 +67,7 @@ public:
     void Changed() override
     {
         if (FParent)
-            FParent->Invalidate();
+            FParent->Invalidate(FLeft, FTop, FWidth, FHeight);
     }
 
     void ShowPicture(const TPictureData& Picture, bool Transparent) override
@@ -53,7 +84,7 @@ public:
     }
 
 private:
-    TClientRouter* FParent = nullptr;
+    TWindowlessHost* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TPictureData FPicture;
     bool FTransparent = false;
