@@ -94,11 +94,10 @@ TDescriptor OpenRegular(const char* What, const std::string& FileName, const fs:
 
 // A write beyond the process's file size limit (ulimit -f) would end the game with SIGXFSZ;
 // ignored, the write fails with EFBIG instead, which is reported as a full disk is. The game
-// never wants that signal, so it stays ignored once the first save has set it so.
+// never wants that signal; it is set at each save, whatever changed it since.
 void IgnoreFileSizeSignal()
 {
-    static const bool Ignored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)Ignored;
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 // The file a name stands for once every symbolic link on the way is followed. The link is the

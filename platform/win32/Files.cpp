@@ -207,9 +207,8 @@ void FlushReplaced(const std::string& FileName, const fs::path& Replaced)
 void RemoveLeftovers(const fs::path& Folder)
 {
     WIN32_FIND_DATAW Found;
-    const std::wstring Pattern =
-        SystemName(Folder / (std::string(TemporaryFiles::Prefix) + "*" +
-                             std::string(TemporaryFiles::Suffix)));
+    const std::wstring Pattern = SystemName(
+        Folder / (std::string(TemporaryFiles::Prefix) + "*" + std::string(TemporaryFiles::Suffix)));
     const HANDLE Search = FindFirstFileW(Pattern.c_str(), &Found);
     if (Search == INVALID_HANDLE_VALUE)
         return;

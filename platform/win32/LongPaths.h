@@ -27,8 +27,9 @@ inline std::wstring ExtendedWhereNeeded(std::wstring_view Full)
     for (wchar_t& Character : Path)
         if (Character == L'/')
             Character = L'\\';
-    const bool Drive = Path.size() >= 3 && Path[1] == L':' && Path[2] == L'\\' &&
-                       ((Path[0] >= L'A' && Path[0] <= L'Z') || (Path[0] >= L'a' && Path[0] <= L'z'));
+    const bool Drive =
+        Path.size() >= 3 && Path[1] == L':' && Path[2] == L'\\' &&
+        ((Path[0] >= L'A' && Path[0] <= L'Z') || (Path[0] >= L'a' && Path[0] <= L'z'));
     const bool Network = Path.size() > 2 && Path.substr(0, 2) == L"\\\\" && Path[2] != L'\\';
     if (!Drive && !Network)
         return std::wstring(Full);
