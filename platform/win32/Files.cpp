@@ -166,23 +166,29 @@ fs::path FinalName(const std::string& FileName, HANDLE File)
 // The file that the save replaces: FileName, or where it leads when it is a link, which stays.
 // An existing file that may not be opened for writing is not replaced, as Windows changes a
 // read-only file in no other way either; Wine would replace it, so the attribute is asked too.
+// A device's name (NUL, COM1) is no file to replace, and is refused.
 fs::path ReplacedFile(const std::string& FileName)
 {
     const fs::path Name = PathFromUtf8(FileName);
     const DWORD Attributes = GetFileAttributesW(SystemName(Name).c_str());
-    // A missing file is made; a folder in its place is reported when the move fails.
-    if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & FILE_ATTRIBUTE_DIRECTORY))
+    // A folder in the file's place is reported when the move fails.
+    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Name;
-    if (Attributes & FILE_ATTRIBUTE_READONLY)
+    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_READONLY))
         FileErrors::OpenForWritingFailed(FileName, ERROR_ACCESS_DENIED);
     THandle Existing;
     if (!Retried([&] {
             Existing.Value = OpenExisting(Name, GENERIC_WRITE);
             return Existing.Value != INVALID_HANDLE_VALUE;
-        }))
-        FileErrors::OpenForWritingFailed(FileName, GetLastError());
+        })) {
+        const DWORD ErrorCode = GetLastError();
+        // A missing file is made; a missing folder is reported when the new file is not.
+        if (ErrorCode == ERROR_FILE_NOT_FOUND || ErrorCode == ERROR_PATH_NOT_FOUND)
+            return Name;
+        FileErrors::OpenForWritingFailed(FileName, ErrorCode);
+    }
     CheckRegular(FileErrors::OpeningForWriting, FileName, Existing.Value);
-    if (!(Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (Attributes == INVALID_FILE_ATTRIBUTES || !(Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return Name;
     return FinalName(FileName, Existing.Value);
 }

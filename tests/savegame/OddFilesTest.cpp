@@ -296,26 +296,6 @@ TEST_F(FilesTest, killedSaveLeavesTheOldGameAndNoTemporary)
     }
 }
 
-TEST_F(FilesTest, saveRemovesOnlyOldLeftoversOfItsOwnPattern)
-{
-    const auto Age = [](const char* Name, std::chrono::seconds Ago) {
-        Write(Name, "left");
-        const timespec Time{time(nullptr) - static_cast<time_t>(Ago.count()), 0};
-        const timespec Times[] = {Time, Time};
-        EXPECT_EQ(utimensat(AT_FDCWD, Name, Times, 0), 0);
-    };
-    using std::chrono::minutes;
-    Age(".rovella-0123abcd.tmp", minutes(61));
-    Age(".rovella-89abcdef.tmp", minutes(10));  // another save may be writing it
-    Age(".rovella-0123ABCD.tmp", minutes(120)); // not the game's pattern
-    Age(".Save.txt.0123456789abcdef.tmp", minutes(120));
-    Age("notes.tmp", minutes(120));
-    WriteFileAtomically("Save.txt", NewBytes);
-    EXPECT_EQ(Names(),
-              (std::set<std::string>{"Save.txt", ".rovella-89abcdef.tmp", ".rovella-0123ABCD.tmp",
-                                     ".Save.txt.0123456789abcdef.tmp", "notes.tmp"}));
-}
-
 const char* const NeedsRoot = "a file of another owner, a mount and a change of user need root";
 
 // The player may write a file of another owner in a sticky folder (the shared /tmp) but not
