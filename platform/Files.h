@@ -20,7 +20,15 @@ void ReadFileInPieces(const std::string& FileName,
                       const std::function<bool(std::string_view Piece)>& Take);
 
 // The whole file at once, for files small by nature (the pictures); the same refusals.
-std::string ReadFileBytes(const std::string& FileName);
+inline std::string ReadFileBytes(const std::string& FileName)
+{
+    std::string Bytes;
+    ReadFileInPieces(FileName, [&](std::string_view Piece) {
+        Bytes += Piece;
+        return true;
+    });
+    return Bytes;
+}
 
 // Replaces the file's content with Bytes, keeping the old content whole if the save fails.
 // FileName need not exist. A symbolic link is followed to its final target, which is written;

@@ -429,16 +429,6 @@ void ReadFileInPieces(const std::string& FileName,
     }
 }
 
-std::string ReadFileBytes(const std::string& FileName)
-{
-    std::string Bytes;
-    ReadFileInPieces(FileName, [&](std::string_view Piece) {
-        Bytes += Piece;
-        return true;
-    });
-    return Bytes;
-}
-
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
 {
     IgnoreFileSizeSignal();

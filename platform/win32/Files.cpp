@@ -264,16 +264,6 @@ void ReadFileInPieces(const std::string& FileName,
     }
 }
 
-std::string ReadFileBytes(const std::string& FileName)
-{
-    std::string Bytes;
-    ReadFileInPieces(FileName, [&](std::string_view Piece) {
-        Bytes += Piece;
-        return true;
-    });
-    return Bytes;
-}
-
 // The new file is a plain new file of the folder: its access rights are the folder's, as
 // Windows gives every new file; owners and permission bits are the POSIX side's.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)

@@ -8,7 +8,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -26,6 +25,7 @@
 
 #include "Child.h"
 #include "FileFolder.h"
+#include "FileSizeLimit.h"
 #include "FolderSyncs.h"
 #include "RefusedAttributes.h"
 #include "platform/Files.h"
@@ -158,21 +158,8 @@ TEST_F(FilesTest, fileSizeLimitFailsTheSaveWithoutEndingTheGame)
     } Cases[] = {{0, 166}, {100, 166}, {100, 100000}};
     for (const auto& Case : Cases) {
         Write("Save.txt", OldBytes);
-        const int Status = InChild([&] {
-            signal(SIGXFSZ, SIG_DFL);
-            rlimit Limit{};
-            getrlimit(RLIMIT_FSIZE, &Limit);
-            Limit.rlim_cur = Case.Limit;
-            setrlimit(RLIMIT_FSIZE, &Limit);
-            try {
-                WriteFileAtomically("Save.txt", std::string(Case.Size, 'n'));
-            } catch (const EInOutError& E) {
-                const std::string Expected = "Не удаётся записать файл \"" + FullPath("Save.txt") +
-                                             "\": " + SysErrorMessage(EFBIG) + ".";
-                return E.Message() == Expected ? 0 : 2;
-            }
-            return 1;
-        });
+        const int Status =
+            SaveUnderFileSizeLimit("Save.txt", FullPath("Save.txt"), Case.Limit, Case.Size);
         EXPECT_TRUE(ExitedWith(Status, 0)) << Case.Limit << ": status " << Status;
         EXPECT_EQ(Read("Save.txt"), OldBytes) << Case.Limit;
         EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"}) << Case.Limit;

@@ -3,7 +3,6 @@
 // Root writes past every permission, so these tests run as another user (see as-player).
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "Child.h"
 #include "FileFolder.h"
+#include "FileSizeLimit.h"
 #include "FullDisk.h"
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
@@ -155,22 +155,8 @@ TEST_F(PermissionTest, fileSizeLimitFailsTheSaveInPlaceWithoutEndingTheGame)
     for (const auto& Case : Cases) {
         const struct stat Before =
             Prepare({"", 0555, 0644, Case.OldSize, 166, TOutcome::WrittenInPlace});
-        const int Result = InChild([&] {
-            signal(SIGXFSZ, SIG_DFL);
-            rlimit Limit{};
-            getrlimit(RLIMIT_FSIZE, &Limit);
-            Limit.rlim_cur = Case.Limit;
-            setrlimit(RLIMIT_FSIZE, &Limit);
-            try {
-                WriteFileAtomically("Save.txt", std::string(166, 'n'));
-            } catch (const EInOutError& E) {
-                return E.Message() == "Не удаётся записать файл \"" + FullPath("Save.txt") +
-                                          "\": " + SysErrorMessage(EFBIG) + "."
-                           ? 0
-                           : 2;
-            }
-            return 1;
-        });
+        const int Result =
+            SaveUnderFileSizeLimit("Save.txt", FullPath("Save.txt"), Case.Limit, 166);
         EXPECT_TRUE(ExitedWith(Result, 0)) << Case.Limit << ": status " << Result;
         EXPECT_EQ(Status("Save.txt").st_ino, Before.st_ino);
         EXPECT_EQ(Content(), std::string(Case.OldSize, 'o')) << Case.Limit;
