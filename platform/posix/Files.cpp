@@ -355,22 +355,28 @@ bool TakeAttributes(int New, int Old)
 // The new file takes the old one's place and so all of its access: owner, group, permission bits
 // and the access attributes. Only root may give a file to another owner, and a player may keep
 // the group only if he belongs to it; false when anything cannot be given exactly, for then the
-// new file would let others do more, or the owner less, than the old one did.
+// new file would let others do more, or the owner less, than the old one did. What the new file
+// has already is not set again: a file system that takes no owners or bits at all (a FAT stick)
+// gives every file the same, and refuses to be asked.
 bool TakeAccess(int New, int Old, const struct stat& Status)
 {
-    if (fchown(New, Status.st_uid, Status.st_gid) != 0)
+    struct stat Given
+    {
+    };
+    const auto Same = [&](bool Mode) {
+        return fstat(New, &Given) == 0 && Given.st_uid == Status.st_uid &&
+               Given.st_gid == Status.st_gid &&
+               (!Mode || (Given.st_mode & 07777) == (Status.st_mode & 07777));
+    };
+    if (!Same(false) && fchown(New, Status.st_uid, Status.st_gid) != 0)
         return false;
     if (!TakeAttributes(New, Old))
         return false;
     // After the owner, whose change clears the set-user-ID and set-group-ID bits, and after the
     // access list, which sets the bits from its entries.
-    if (fchmod(New, Status.st_mode & 07777) != 0)
+    if (!Same(true) && fchmod(New, Status.st_mode & 07777) != 0)
         return false;
-    struct stat Given
-    {
-    };
-    return fstat(New, &Given) == 0 && Given.st_uid == Status.st_uid &&
-           Given.st_gid == Status.st_gid && (Given.st_mode & 07777) == (Status.st_mode & 07777);
+    return Same(true);
 }
 
 // The rename lives in the folder: until the folder reaches the disk, a power cut may bring back

@@ -285,31 +285,36 @@ TEST_F(FilesTest, killedSaveLeavesTheOldGameAndNoTemporary)
 
 const char* const NeedsRoot = "a file of another owner, a mount and a change of user need root";
 
-// The player may write a file of another owner in a sticky folder (the shared /tmp) but not
-// replace it: the save writes it in place, and its owner keeps it.
-TEST_F(FilesTest, writableFileOfAnotherOwnerInAStickyFolderIsWrittenInPlace)
+// The player may write a file of another owner, but a new file of his could not keep its owner;
+// in a sticky folder (the shared /tmp) he may not even replace it. The save writes it in place,
+// and its owner keeps it.
+TEST_F(FilesTest, writableFileOfAnotherOwnerIsWrittenInPlace)
 {
     const passwd* Nobody = getpwnam("nobody");
     if (geteuid() != 0 || !Nobody)
         GTEST_SKIP() << NeedsRoot << ", and a user nobody to play";
     ASSERT_EQ(chmod(Folder.c_str(), 0755), 0);
-    fs::create_directory("shared");
-    ASSERT_EQ(chmod("shared", 01777), 0);
-    Write("shared/Save.txt", OldBytes);
-    ASSERT_EQ(chmod("shared/Save.txt", 0666), 0);
-    const struct stat Before = Status("shared/Save.txt");
-    const int Result = InChild([&] {
-        if (setgid(Nobody->pw_gid) != 0 || setuid(Nobody->pw_uid) != 0)
-            return 3;
-        WriteFileAtomically("shared/Save.txt", NewBytes);
-        return 0;
-    });
-    EXPECT_TRUE(ExitedWith(Result, 0)) << Result;
-    EXPECT_EQ(Read("shared/Save.txt"), NewBytes);
-    const struct stat After = Status("shared/Save.txt");
-    EXPECT_EQ(After.st_ino, Before.st_ino);
-    EXPECT_EQ(After.st_uid, 0u);
-    EXPECT_EQ(Names("shared"), std::set<std::string>{"Save.txt"});
+    for (const mode_t FolderMode : {01777, 0777}) {
+        fs::remove_all("shared");
+        fs::create_directory("shared");
+        ASSERT_EQ(chmod("shared", FolderMode), 0);
+        Write("shared/Save.txt", OldBytes);
+        ASSERT_EQ(chmod("shared/Save.txt", 0666), 0);
+        const struct stat Before = Status("shared/Save.txt");
+        const int Result = InChild([&] {
+            if (setgid(Nobody->pw_gid) != 0 || setuid(Nobody->pw_uid) != 0)
+                return 3;
+            WriteFileAtomically("shared/Save.txt", NewBytes);
+            return 0;
+        });
+        EXPECT_TRUE(ExitedWith(Result, 0)) << std::oct << FolderMode << ": " << Result;
+        EXPECT_EQ(Read("shared/Save.txt"), NewBytes);
+        const struct stat After = Status("shared/Save.txt");
+        EXPECT_EQ(After.st_ino, Before.st_ino) << std::oct << FolderMode;
+        EXPECT_EQ(After.st_uid, 0u);
+        EXPECT_EQ(After.st_mode, Before.st_mode);
+        EXPECT_EQ(Names("shared"), std::set<std::string>{"Save.txt"});
+    }
 }
 
 // A file mounted over the name (a container's volume) cannot be renamed over: the save writes
