@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -166,6 +167,55 @@ TEST_F(FilesTest, fileHeldForAMomentIsSavedOnceLetGo)
     EXPECT_EQ(Failure, "");
     EXPECT_EQ(Read("Save.txt"), "new");
     EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});
+}
+
+// What a Linux folder can hold and Wine shows to the program under a file's name: a pipe, a
+// socket and links to devices. The test's runner (odd-files-under-wine) makes them, for the
+// program cannot, in the folder that ROVELLA_TEST_ODD_FILES names.
+TEST(OddFilesOfTheHost, areNeitherReadNorWritten)
+{
+    const char* Made = std::getenv("ROVELLA_TEST_ODD_FILES");
+    if (!Made || !*Made)
+        GTEST_SKIP() << "only the runner odd-files-under-wine makes the files of this test";
+    const fs::path Folder = PathFromUtf8(Made);
+    const std::set<std::string> Before = [&] {
+        std::set<std::string> Names;
+        for (const auto& Entry : fs::directory_iterator(Folder))
+            Names.insert(Utf8FromPath(Entry.path().filename()));
+        return Names;
+    }();
+    const std::string Pipe = "это канал, а не файл", Device = "это устройство, а не файл";
+    const struct
+    {
+        const char* Name;
+        std::string Reason;
+    } Cases[] = {{"pipe", Pipe},
+                 {"link-to-pipe", Pipe},
+                 {"link-to-null", Device},
+                 {"link-to-zero", Device},
+                 // Wine opens no socket, and says so.
+                 {"socket", SysErrorMessage(433)}};
+    for (const auto& Case : Cases) {
+        const std::string Name = Utf8FromPath(Folder / Case.Name);
+        const std::string Ending = "\": " + Case.Reason + ".";
+        try {
+            ReadFileBytes(Name);
+            ADD_FAILURE() << Case.Name << " read";
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(E.Message(), "Не удаётся открыть файл \"" + ExpandFileName(Name) + Ending);
+        }
+        try {
+            WriteFileAtomically(Name, "new");
+            ADD_FAILURE() << Case.Name << " written";
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(E.Message(),
+                      "Не удаётся открыть для записи файл \"" + ExpandFileName(Name) + Ending);
+        }
+    }
+    std::set<std::string> After;
+    for (const auto& Entry : fs::directory_iterator(Folder))
+        After.insert(Utf8FromPath(Entry.path().filename()));
+    EXPECT_EQ(After, Before) << "a temporary left behind";
 }
 
 // Windows changes no read-only file, and replacing it is a change: the save is refused as opening
