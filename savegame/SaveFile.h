@@ -24,7 +24,8 @@ struct TSavedGame
 
 // A number of the file that cannot be read. Message() says which number (its position 1 .. 83
 // and what it stands for), where it starts (the byte offset from the start of the data, from 0),
-// its text (cut short when long) and why it failed, as a clause in lower case without a final
+// its text (cut short when long; characters that show nothing, a byte-order mark or a no-break
+// space, by their code: "<U+FEFF>") and why it failed, as a clause in lower case without a final
 // stop, so that the caller can name the file before it.
 class ESaveFileError : public EConvertError
 {
@@ -77,7 +78,7 @@ private:
     std::string FKept;       // its first KeptBytes bytes
     bool FNegative = false;
     bool FNoDigits = true;    // no digit yet after the optional sign
-    bool FNotDecimal = false; // a byte other than a digit after the first
+    bool FNotDecimal = false; // a byte that is neither a digit nor a leading sign
     bool FBeyond = false;
     std::int64_t FMagnitude = 0;
 };
