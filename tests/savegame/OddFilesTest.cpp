@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
 #include "platform/TemporaryFiles.h"
+#include "savegame/SaveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -281,6 +283,45 @@ TEST_F(FilesTest, killedSaveLeavesTheOldGameAndNoTemporary)
         for (const std::string& Name : Names())
             EXPECT_TRUE(Name == "Save.txt" || TemporaryFiles::IsTemporary(Name)) << Name;
     }
+}
+
+// The size of the process's address space, from /proc.
+std::size_t AddressSpace()
+{
+    std::ifstream Statm("/proc/self/statm");
+    std::size_t Pages = 0;
+    Statm >> Pages;
+    return Pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A file far larger than the memory the load may take (a link to a huge file, a sparse file of
+// zeros) loads as its bytes say: the reading keeps one piece at a time. The child may grow by
+// 32 MiB at most; a reading that held the file would fail there.
+TEST_F(FilesTest, hugeFileLoadsWithinASmallMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than a limit can leave";
+#endif
+    constexpr off_t Size = off_t{256} << 20;
+    Write("Save.txt", "");
+    ASSERT_EQ(truncate("Save.txt", Size), 0);
+    {
+        std::fstream File("Save.txt", std::ios::binary | std::ios::in | std::ios::out);
+        File.seekp(Size - 4);
+        File << "\n5 7";
+    }
+    const int Result = InChild([] {
+        rlimit Limit{};
+        getrlimit(RLIMIT_AS, &Limit);
+        Limit.rlim_cur = AddressSpace() + (32 << 20);
+        if (setrlimit(RLIMIT_AS, &Limit) != 0)
+            return 3;
+        TSaveFileReader Reader;
+        ReadFileInPieces("Save.txt", [&](std::string_view Piece) { return Reader.Take(Piece); });
+        const TSavedGame Saved = Reader.Finish();
+        return Saved.Board[0][0] == 5 && Saved.Board[1][0] == 7 ? 0 : 2;
+    });
+    EXPECT_TRUE(ExitedWith(Result, 0)) << Result;
 }
 
 const char* const NeedsRoot = "a file of another owner, a mount and a change of user need root";
