@@ -45,7 +45,7 @@ TMouseButton ToButton(int Number)
     }
 }
 
-// Takes and handles the events queued no later than UpTo; false when the loop is to end.
+// Takes and handles the events queued no later than UpTo, until the loop is asked to end.
 void HandleUpTo(int UpTo)
 {
     Page::TEvent Event;

@@ -14,10 +14,8 @@ var RovellaPage = (function () {
   var Items = {};
   var Bars = {};
   var Statuses = {};
-  var BoxOpen = false;
   var ErrorBoxes = 0;
   var Scale = 1; // device pixels per design pixel
-  var Listeners = []; // (Event) after the program has taken and handled it
 
   function Push(Event) {
     Event.Sequence = ++LastSequence;
@@ -245,7 +243,6 @@ var RovellaPage = (function () {
         Resolve();
         return;
       }
-      BoxOpen = true;
       if (IsError) ++ErrorBoxes;
       CloseLists();
       var Dialog = El('dialog', 'rovella-box', document.body);
@@ -269,7 +266,6 @@ var RovellaPage = (function () {
         if (!Dialog.open) return;
         Dialog.close();
         Dialog.remove();
-        BoxOpen = false;
         Resolve();
       };
       Ok.addEventListener('click', Done);
@@ -294,11 +290,8 @@ var RovellaPage = (function () {
     Push: Push,
     Layout: Layout,
     Box: Box,
-    IsBoxOpen: function () { return BoxOpen; },
+    // How many error reports have been shown so far.
     ErrorBoxes: function () { return ErrorBoxes; },
-    Scale: function () { return Scale; },
-    // Called with each event after the program has handled it.
-    OnHandled: function (Listener) { Listeners.push(Listener); },
 
     LastSequence: function () { return LastSequence; },
     // The first event queued no later than UpTo, taken off the queue; null when there is none.
@@ -312,7 +305,6 @@ var RovellaPage = (function () {
     },
     Handled: function (Event) {
       if (Event.After) Event.After();
-      Listeners.forEach(function (Listener) { Listener(Event); });
     },
     // The number of the menu item with this caption, or 0.
     FindItem: function (Caption) {
