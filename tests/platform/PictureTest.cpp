@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BitmapBuilder.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
@@ -13,12 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void PutLE(std::string& Bytes, std::uint32_t Value, int Size)
-{
-    for (int I = 0; I < Size; ++I)
-        Bytes.push_back(static_cast<char>((Value >> (8 * I)) & 0xFF));
-}
 
 // A 24-bit bitmap whose pixel (X, Y) is Colour(X, Y), as 0xRRGGBB. DeclaredHeight, when given,
 // is what the header claims.
@@ -108,6 +103,72 @@ TEST_F(PictureTest, badFilesRaiseErrorsThatNameTheFileAndLeaveThePictureAsItWas)
         }
         EXPECT_EQ(Picture.Width(), 5) << C.Name;
     }
+}
+
+// The report names the file and gives the reader's own Russian reason, whatever the file holds.
+TEST_F(PictureTest, refusalsReportTheFileAndTheReasonInTheGamesOwnWords)
+{
+    std::string Table;
+    for (int I = 0; I < 256; ++I)
+        PutLE(Table, 0xFF0000, 4);
+    struct Case
+    {
+        const char* Name;
+        std::string Bytes;
+        const char* Reason;
+    };
+    const Case Cases[] = {
+        {"untabled.bmp", TBitmapFile{.BitCount = 8, .Pixels = Raw({1, 0, 0, 0})}.Bytes(),
+         "таблица цветов выходит за пределы файла"},
+        {"huge.bmp",
+         TBitmapFile{.Width = 5600,
+                     .Height = 5600,
+                     .BitCount = 8,
+                     .Compression = 1,
+                     .Extra = Table,
+                     .Pixels = Raw({0, 1})}
+             .Bytes(),
+         "рисунок слишком велик: 5600 × 5600 точек, а допускается не больше 1024 × 1024"},
+        {"text.bmp", "это не рисунок", "это не рисунок в формате BMP"},
+    };
+    TPicture Picture;
+    for (const Case& C : Cases) {
+        const std::string Path = Write(C.Name, C.Bytes);
+        try {
+            Picture.LoadFromFile(Path);
+            ADD_FAILURE() << C.Name << " was read";
+        } catch (const EInvalidGraphic& E) {
+            EXPECT_EQ(E.Message(), "Файл \"" + ExpandFileName(Path) +
+                                       "\" не удаётся прочесть как рисунок: " + C.Reason + ".");
+        }
+    }
+    EXPECT_TRUE(Picture.Empty());
+}
+
+// The 12-byte header of OS/2 1.x, its colour table of three bytes an entry, read and drawn.
+TEST_F(PictureTest, pictureWithTheCoreHeaderIsReadAndDrawn)
+{
+    std::string Table = ColourTable({0x00FF00, 0xFF0000}, 3);
+    Table.append(254 * 3, '\0');
+    TForm Form(nullptr);
+    Form.SetClientWidth(4);
+    Form.SetClientHeight(4);
+    auto* Image = new TImage(&Form);
+    Image->SetAutoSize(true);
+    Image->Picture()->LoadFromFile(
+        Write("core.bmp", TBitmapFile{.HeaderSize = 12,
+                                      .Width = 2,
+                                      .Height = 2,
+                                      .BitCount = 8,
+                                      .Extra = Table,
+                                      .Pixels = Raw({0, 1, 0, 0, 1, 1, 0, 0})}
+                              .Bytes()));
+    Image->SetParent(&Form);
+    EXPECT_EQ(Image->Width(), 2);
+    const auto Shot = TestDriver::Grab(Form);
+    EXPECT_EQ(Shot.At(0, 0), 0xFF0000u);
+    EXPECT_EQ(Shot.At(0, 1), 0x00FF00u);
+    EXPECT_EQ(Shot.At(1, 1), 0xFF0000u);
 }
 
 TEST_F(PictureTest, missingFileOrFolderRaisesAnOpenErrorWithTheFullPath)
