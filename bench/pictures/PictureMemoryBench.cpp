@@ -48,12 +48,16 @@ std::string RunLengthPicture(int Width, int Height)
     }
     std::string Table = ColourTable({0x000000, 0xF5F4F6, 0xC02020});
     Table.append(253 * 4, '\0');
+    Codes += Raw({0, 1});
+    // The size of the compressed data, which the system's own reader of such files requires.
+    const auto Size = static_cast<std::uint32_t>(Codes.size());
     return TBitmapFile{.Width = Width,
                        .Height = Height,
                        .BitCount = 8,
                        .Compression = 1,
+                       .SizeImage = Size,
                        .Extra = Table,
-                       .Pixels = Codes + Raw({0, 1})}
+                       .Pixels = Codes}
         .Bytes();
 }
 
@@ -81,14 +85,31 @@ fs::path FolderOf(const std::string& Picture)
     return Folder;
 }
 
-// Waits until a window of the root is mapped; false when Deadline passes.
+// Whether the window has a title: the program's own windows have, the helpers of Wine and Qt
+// that it maps have not.
+bool Titled(Display* Server, Window Id)
+{
+    const Atom Name = XInternAtom(Server, "_NET_WM_NAME", False);
+    Atom Type = 0;
+    int Format = 0;
+    unsigned long Count = 0, After = 0;
+    unsigned char* Data = nullptr;
+    if (XGetWindowProperty(Server, Id, Name, 0, 64, False, AnyPropertyType, &Type, &Format, &Count,
+                           &After, &Data) != Success ||
+        !Data)
+        return false;
+    XFree(Data);
+    return Count > 0;
+}
+
+// Waits until a titled window of the root is mapped; false when Deadline passes.
 bool WaitForMappedWindow(Display* Server, std::chrono::steady_clock::time_point Deadline)
 {
     for (;;) {
         while (XPending(Server)) {
             XEvent Event;
             XNextEvent(Server, &Event);
-            if (Event.type == MapNotify && !Event.xmap.override_redirect)
+            if (Event.type == MapNotify && Titled(Server, Event.xmap.window))
                 return true;
         }
         const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -145,6 +166,8 @@ int main(int argc, char** argv)
         Command.push_back(argv[4]);
     Command.push_back(fs::absolute(argv[3]).string());
     Display* Server = XOpenDisplay(nullptr);
+    if (Server)
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }); // windows that went meanwhile
     if (!Server) {
         std::fprintf(stderr,
                      "bench_picture_memory: needs an X display (run it through bench/run)\n");
