@@ -57,3 +57,13 @@ std::string DecodeBitmapPixels(std::string_view Bytes, const TBitmapLayout& Layo
 
 // Both of the above: the picture of a whole bitmap file, or the reason why there is none.
 std::string ReadWindowsBitmap(std::string_view Bytes, TPictureData& Picture);
+
+// The little-endian number in the Size (at most 4) bytes at At, which the caller has found to lie
+// inside Bytes.
+inline std::uint32_t ReadLE(std::string_view Bytes, std::size_t At, int Size)
+{
+    std::uint32_t Value = 0;
+    for (int I = Size - 1; I >= 0; --I)
+        Value = (Value << 8) | static_cast<unsigned char>(Bytes[At + static_cast<std::size_t>(I)]);
+    return Value;
+}

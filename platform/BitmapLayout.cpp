@@ -6,14 +6,6 @@ constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t CoreHeaderSize = 12;
 constexpr std::size_t InfoHeaderSize = 40;
 
-std::uint32_t LE(std::string_view Bytes, std::size_t At, int Size)
-{
-    std::uint32_t Value = 0;
-    for (int I = Size - 1; I >= 0; --I)
-        Value = (Value << 8) | static_cast<unsigned char>(Bytes[At + static_cast<std::size_t>(I)]);
-    return Value;
-}
-
 // Whether [At, At + Size) lies inside Bytes, without overflow for any declared size.
 bool Inside(std::string_view Bytes, std::uint64_t At, std::uint64_t Size)
 {
@@ -27,7 +19,7 @@ std::string TooLarge(std::int64_t Width, std::int64_t Height)
            std::to_string(MaxPictureSide);
 }
 
-// The compressions each depth allows, with the masks of a 16-bit picture without them.
+// Whether the depth is one of those read, and the compression one that the depth allows.
 std::string CheckDepth(std::uint32_t BitCount, std::uint32_t Compression, TBitmapLayout& Layout)
 {
     switch (BitCount) {
@@ -69,8 +61,8 @@ std::string ReadBitmapLayout(std::string_view Bytes, TBitmapLayout& Layout)
     Layout = TBitmapLayout{};
     if (Bytes.size() < FileHeaderSize + 4 || Bytes.substr(0, 2) != "BM")
         return "это не рисунок в формате BMP";
-    const std::uint32_t PixelsAt = LE(Bytes, 10, 4);
-    const std::uint32_t HeaderSize = LE(Bytes, FileHeaderSize, 4);
+    const std::uint32_t PixelsAt = ReadLE(Bytes, 10, 4);
+    const std::uint32_t HeaderSize = ReadLE(Bytes, FileHeaderSize, 4);
     switch (HeaderSize) {
     case CoreHeaderSize:
     case InfoHeaderSize:
@@ -97,19 +89,19 @@ std::string ReadBitmapLayout(std::string_view Bytes, TBitmapLayout& Layout)
     if (HeaderSize == CoreHeaderSize) {
         // The 12-byte header of OS/2 1.x: unsigned 16-bit sizes, always bottom-up, and a full
         // table of 3-byte colours.
-        Width = LE(Bytes, 18, 2);
-        Height = LE(Bytes, 20, 2);
-        BitCount = LE(Bytes, 24, 2);
+        Width = ReadLE(Bytes, 18, 2);
+        Height = ReadLE(Bytes, 20, 2);
+        BitCount = ReadLE(Bytes, 24, 2);
         Layout.EntrySize = 3;
         if (BitCount != 1 && BitCount != 4 && BitCount != 8 && BitCount != 24)
             return "глубина цвета " + std::to_string(BitCount) + " бит на точку не поддерживается";
     } else {
-        Width = static_cast<std::int32_t>(LE(Bytes, 18, 4));
-        Height = static_cast<std::int32_t>(LE(Bytes, 22, 4));
-        BitCount = LE(Bytes, 28, 2);
-        Compression = LE(Bytes, 30, 4);
-        CompressedSize = LE(Bytes, 34, 4);
-        Colours = LE(Bytes, 46, 4);
+        Width = static_cast<std::int32_t>(ReadLE(Bytes, 18, 4));
+        Height = static_cast<std::int32_t>(ReadLE(Bytes, 22, 4));
+        BitCount = ReadLE(Bytes, 28, 2);
+        Compression = ReadLE(Bytes, 30, 4);
+        CompressedSize = ReadLE(Bytes, 34, 4);
+        Colours = ReadLE(Bytes, 46, 4);
     }
     Layout.TopDown = Height < 0;
     if (Height < 0)
@@ -136,7 +128,7 @@ std::string ReadBitmapLayout(std::string_view Bytes, TBitmapLayout& Layout)
         if (!Inside(Bytes, MasksAt, 12))
             return "маски цветов выходят за пределы файла";
         for (int I = 0; I < 3; ++I)
-            Layout.Masks[I] = LE(Bytes, MasksAt + 4 * static_cast<std::size_t>(I), 4);
+            Layout.Masks[I] = ReadLE(Bytes, MasksAt + 4 * static_cast<std::size_t>(I), 4);
     } else if (BitCount == 16) {
         Layout.Masks[0] = 0x7C00;
         Layout.Masks[1] = 0x03E0;

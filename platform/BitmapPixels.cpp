@@ -11,14 +11,6 @@ namespace {
 constexpr std::uint32_t Opaque = 0xFF000000u;
 constexpr std::uint32_t Black = Opaque;
 
-std::uint32_t LE(std::string_view Bytes, std::size_t At, int Size)
-{
-    std::uint32_t Value = 0;
-    for (int I = Size - 1; I >= 0; --I)
-        Value = (Value << 8) | static_cast<unsigned char>(Bytes[At + static_cast<std::size_t>(I)]);
-    return Value;
-}
-
 // One colour channel of a pixel through its mask, widened or narrowed to 8 bits.
 std::uint32_t Channel(std::uint32_t Pixel, std::uint32_t Mask)
 {
@@ -45,7 +37,7 @@ public:
         if (Index >= FLayout.Colours)
             return Black;
         const std::size_t At = FLayout.ColoursAt + Index * FLayout.EntrySize;
-        return Opaque | LE(FBytes, At, 3);
+        return Opaque | ReadLE(FBytes, At, 3);
     }
 
     // Row is counted as the file stores the rows.
@@ -72,9 +64,9 @@ public:
                     const unsigned Shift = 8 - static_cast<unsigned>(Depth) - Bit % 8;
                     Out[X] = Indexed((Byte >> Shift) & ((1u << Depth) - 1));
                 } else if (Depth == 24) {
-                    Out[X] = Opaque | LE(FBytes, At, 3);
+                    Out[X] = Opaque | ReadLE(FBytes, At, 3);
                 } else {
-                    const std::uint32_t Pixel = LE(FBytes, At, Depth / 8);
+                    const std::uint32_t Pixel = ReadLE(FBytes, At, Depth / 8);
                     Out[X] = Opaque | Channel(Pixel, FLayout.Masks[0]) << 16 |
                              Channel(Pixel, FLayout.Masks[1]) << 8 |
                              Channel(Pixel, FLayout.Masks[2]);

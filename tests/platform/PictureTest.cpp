@@ -76,20 +76,36 @@ TEST_F(PictureTest, readsAWindowsBitmapWithItsSizeAndPixels)
     EXPECT_EQ(Picture.Pixel(2, 1), 0xFF0000u);
 }
 
+// The report names the file and, where a case gives it, the reader's own Russian reason.
 TEST_F(PictureTest, badFilesRaiseErrorsThatNameTheFileAndLeaveThePictureAsItWas)
 {
     const std::string Good = Bitmap(5, 4, Framed);
+    std::string Table;
+    for (int I = 0; I < 256; ++I)
+        PutLE(Table, 0xFF0000, 4);
     struct Case
     {
         const char* Name;
         std::string Bytes;
+        const char* Reason = nullptr;
     };
     const Case Cases[] = {
-        {"text.bmp", "это не рисунок"},
+        {"text.bmp", "это не рисунок", "это не рисунок в формате BMP"},
         {"empty.bmp", ""},
-        {"truncated.bmp", Good.substr(0, Good.size() - 10)},
+        {"truncated.bmp", Good.substr(0, Good.size() - 10), "файл рисунка обрезан"},
         {"huge.bmp", Bitmap(5, 4, Framed, 30000)},
         {"wide.bmp", Bitmap(5, 4, Framed, -(1 << 20))},
+        {"untabled.bmp", TBitmapFile{.BitCount = 8, .Pixels = Raw({1, 0, 0, 0})}.Bytes(),
+         "таблица цветов выходит за пределы файла"},
+        {"compressedHuge.bmp",
+         TBitmapFile{.Width = 5600,
+                     .Height = 5600,
+                     .BitCount = 8,
+                     .Compression = 1,
+                     .Extra = Table,
+                     .Pixels = Raw({0, 1})}
+             .Bytes(),
+         "рисунок слишком велик: 5600 × 5600 точек, а допускается не больше 1024 × 1024"},
     };
     TPicture Picture;
     Picture.LoadFromFile(Write("ok.bmp", Good));
@@ -100,49 +116,13 @@ TEST_F(PictureTest, badFilesRaiseErrorsThatNameTheFileAndLeaveThePictureAsItWas)
             ADD_FAILURE() << C.Name << " was read";
         } catch (const EInvalidGraphic& E) {
             EXPECT_NE(E.Message().find(Path), std::string::npos) << E.Message();
+            if (C.Reason) {
+                EXPECT_EQ(E.Message(), "Файл \"" + ExpandFileName(Path) +
+                                           "\" не удаётся прочесть как рисунок: " + C.Reason + ".");
+            }
         }
         EXPECT_EQ(Picture.Width(), 5) << C.Name;
     }
-}
-
-// The report names the file and gives the reader's own Russian reason, whatever the file holds.
-TEST_F(PictureTest, refusalsReportTheFileAndTheReasonInTheGamesOwnWords)
-{
-    std::string Table;
-    for (int I = 0; I < 256; ++I)
-        PutLE(Table, 0xFF0000, 4);
-    struct Case
-    {
-        const char* Name;
-        std::string Bytes;
-        const char* Reason;
-    };
-    const Case Cases[] = {
-        {"untabled.bmp", TBitmapFile{.BitCount = 8, .Pixels = Raw({1, 0, 0, 0})}.Bytes(),
-         "таблица цветов выходит за пределы файла"},
-        {"huge.bmp",
-         TBitmapFile{.Width = 5600,
-                     .Height = 5600,
-                     .BitCount = 8,
-                     .Compression = 1,
-                     .Extra = Table,
-                     .Pixels = Raw({0, 1})}
-             .Bytes(),
-         "рисунок слишком велик: 5600 × 5600 точек, а допускается не больше 1024 × 1024"},
-        {"text.bmp", "это не рисунок", "это не рисунок в формате BMP"},
-    };
-    TPicture Picture;
-    for (const Case& C : Cases) {
-        const std::string Path = Write(C.Name, C.Bytes);
-        try {
-            Picture.LoadFromFile(Path);
-            ADD_FAILURE() << C.Name << " was read";
-        } catch (const EInvalidGraphic& E) {
-            EXPECT_EQ(E.Message(), "Файл \"" + ExpandFileName(Path) +
-                                       "\" не удаётся прочесть как рисунок: " + C.Reason + ".");
-        }
-    }
-    EXPECT_TRUE(Picture.Empty());
 }
 
 // The 12-byte header of OS/2 1.x, its colour table of three bytes an entry, read and drawn.
