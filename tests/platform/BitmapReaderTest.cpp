@@ -431,6 +431,8 @@ TEST_P(HostileBitmapTest, isRefusedWithItsReasonAndLeavesThePicture)
     const THostile& Case = GetParam();
     TPictureData Picture = Marker();
     const std::string Problem = Read(Case.Bytes, Picture);
+    // In the report of --gtest_output, for a table of what each system says.
+    RecordProperty("reason", Problem);
     EXPECT_NE(Problem.find(Case.Reason), std::string::npos) << Problem;
     EXPECT_TRUE(Russian(Problem)) << Problem;
     EXPECT_EQ(Picture.Pixels, Marker().Pixels);
