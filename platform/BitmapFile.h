@@ -14,6 +14,10 @@ class TPictureData;
 // cover the board; far above anything a ball shows, and it keeps a picture under 4 MiB.
 constexpr int MaxPictureSide = 1024;
 constexpr std::int64_t MaxPicturePixels = std::int64_t{MaxPictureSide} * MaxPictureSide;
+// The most bytes a picture file may have: the pixels of the largest picture at 32 bits with room
+// to spare for its headers, colour table and what writers add (a colour profile, padding). A
+// longer file is refused before it is read whole.
+constexpr std::size_t MaxPictureFileSize = std::size_t{8} << 20;
 
 enum class TBitmapCompression
 {

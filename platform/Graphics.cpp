@@ -12,9 +12,20 @@ TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& FileName)
 {
-    const std::string Bytes = ReadFileBytes(FileName);
+    std::string Bytes;
+    bool Longer = false;
+    ReadFileInPieces(FileName, [&](std::string_view Piece) {
+        Longer = Piece.size() > MaxPictureFileSize - Bytes.size();
+        if (!Longer)
+            Bytes += Piece;
+        return !Longer;
+    });
     auto Decoded = std::make_shared<TPictureData>();
-    if (const std::string Problem = ReadWindowsBitmap(Bytes, *Decoded); !Problem.empty())
+    const std::string Problem = Longer
+                                    ? "файл длиннее " + std::to_string(MaxPictureFileSize >> 20) +
+                                          " МиБ, а такого рисунка быть не может"
+                                    : ReadWindowsBitmap(Bytes, *Decoded);
+    if (!Problem.empty())
         throw EInvalidGraphic("Файл \"" + ExpandFileName(FileName) +
                               "\" не удаётся прочесть как рисунок: " + Problem + ".");
     Take(std::move(Decoded));

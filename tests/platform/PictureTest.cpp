@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "BitmapBuilder.h"
+#include "platform/BitmapFile.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
@@ -106,6 +107,9 @@ TEST_F(PictureTest, badFilesRaiseErrorsThatNameTheFileAndLeaveThePictureAsItWas)
                      .Pixels = Raw({0, 1})}
              .Bytes(),
          "рисунок слишком велик: 5600 × 5600 точек, а допускается не больше 1024 × 1024"},
+        // Refused by its length before it is read whole.
+        {"long.bmp", Good + std::string(MaxPictureFileSize, '\0'),
+         "файл длиннее 8 МиБ, а такого рисунка быть не может"},
     };
     TPicture Picture;
     Picture.LoadFromFile(Write("ok.bmp", Good));
