@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "common/Figures.h"
+#include "common/WindowTitle.h"
 #include "platform/BitmapBuilder.h"
 
 namespace fs = std::filesystem;
@@ -85,23 +86,6 @@ fs::path FolderOf(const std::string& Picture)
     return Folder;
 }
 
-// Whether the window has a title: the program's own windows have, the helpers of Wine and Qt
-// that it maps have not.
-bool Titled(Display* Server, Window Id)
-{
-    const Atom Name = XInternAtom(Server, "_NET_WM_NAME", False);
-    Atom Type = 0;
-    int Format = 0;
-    unsigned long Count = 0, After = 0;
-    unsigned char* Data = nullptr;
-    if (XGetWindowProperty(Server, Id, Name, 0, 64, False, AnyPropertyType, &Type, &Format, &Count,
-                           &After, &Data) != Success ||
-        !Data)
-        return false;
-    XFree(Data);
-    return Count > 0;
-}
-
 // Waits until a titled window of the root is mapped; false when Deadline passes.
 bool WaitForMappedWindow(Display* Server, std::chrono::steady_clock::time_point Deadline)
 {
@@ -109,7 +93,9 @@ bool WaitForMappedWindow(Display* Server, std::chrono::steady_clock::time_point 
         while (XPending(Server)) {
             XEvent Event;
             XNextEvent(Server, &Event);
-            if (Event.type == MapNotify && Titled(Server, Event.xmap.window))
+            // The program's own windows have titles; the helpers of Wine and Qt that it maps
+            // have none.
+            if (Event.type == MapNotify && !WindowTitle(Server, Event.xmap.window).empty())
                 return true;
         }
         const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
