@@ -3,6 +3,7 @@
 // and, under AddressSanitizer, in a heap block of their exact size).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
