@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/FileErrors.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/posix/FileParts.h"
 
 namespace fs = std::filesystem;
@@ -46,11 +47,6 @@ fs::path FinalTarget(const std::string& FileName)
             FileErrors::OpenForWritingFailed(FileName, Error.value());
         Name = Link.is_absolute() ? Link : Name.parent_path() / Link;
     }
-}
-
-fs::path FolderOf(const fs::path& Target)
-{
-    return Target.has_parent_path() ? Target.parent_path() : fs::path(".");
 }
 
 bool WriteAll(int Fd, std::string_view Bytes)
@@ -95,7 +91,7 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
 {
     IgnoreFileSizeSignal();
     const fs::path Target = FinalTarget(FileName);
-    const fs::path Folder = FolderOf(Target);
+    const fs::path Folder = TemporaryFiles::FolderOf(Target);
     struct stat Old
     {
     };

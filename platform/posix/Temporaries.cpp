@@ -6,6 +6,7 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/TemporaryFiles.h"
 
@@ -22,6 +23,14 @@ bool CanNameUnnamedFiles()
     return Can;
 }
 
+// A file made under a fresh name, or the reason it was not, from errno.
+TemporaryFiles::TAttempt Outcome(bool Made)
+{
+    if (Made)
+        return TemporaryFiles::TAttempt::Made;
+    return errno == EEXIST ? TemporaryFiles::TAttempt::Taken : TemporaryFiles::TAttempt::Refused;
+}
+
 } // namespace
 
 PosixFiles::TDescriptor PosixFiles::CreateNewFile(const fs::path& Folder, fs::path& Name)
@@ -35,35 +44,29 @@ PosixFiles::TDescriptor PosixFiles::CreateNewFile(const fs::path& Folder, fs::pa
             return File;
     }
 #endif
-    constexpr int Attempts = 100;
-    for (int Attempt = 0;; ++Attempt) {
-        const fs::path Candidate =
-            Folder / TemporaryFiles::Name(TemporaryFiles::NextUnique(getpid()));
-        TDescriptor File(open(Candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (File) {
-            Name = Candidate;
-            return File;
-        }
-        if (errno != EEXIST || Attempt + 1 == Attempts)
-            return File;
-    }
+    TDescriptor File;
+    const std::optional<fs::path> Made =
+        TemporaryFiles::MakeUnique(Folder, getpid(), [&](const fs::path& Candidate) {
+            File =
+                TDescriptor(open(Candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            return Outcome(bool(File));
+        });
+    if (Made)
+        Name = *Made;
+    return File;
 }
 
 bool PosixFiles::GiveName(int Fd, const fs::path& Folder, fs::path& Name)
 {
     const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
-    constexpr int Attempts = 100;
-    for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
-        const fs::path Candidate =
-            Folder / TemporaryFiles::Name(TemporaryFiles::NextUnique(getpid()));
-        if (linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            Name = Candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
+    const std::optional<fs::path> Made =
+        TemporaryFiles::MakeUnique(Folder, getpid(), [&](const fs::path& Candidate) {
+            return Outcome(linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Candidate.c_str(),
+                                  AT_SYMLINK_FOLLOW) == 0);
+        });
+    if (Made)
+        Name = *Made;
+    return Made.has_value();
 }
 
 void PosixFiles::RemoveLeftovers(const fs::path& Folder)
