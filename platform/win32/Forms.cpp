@@ -226,13 +226,19 @@ void TFormWindow::Rescale(int Dpi, const RECT* Suggested)
         GetWindowRect(FHandle, &Place);
     // The suggested rectangle is the old one grown by the ratio of the densities; the client
     // area grows by whole steps instead, so the window takes its own size, centred where the
-    // system put the suggested one, which keeps it on the screen that asked.
-    const RECT Frame = FrameAround(GetMenu(FHandle) != nullptr);
-    const int Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
-    SetWindowPos(FHandle, nullptr, (Place.left + Place.right - Width) / 2,
-                 (Place.top + Place.bottom - Height) / 2, Width, Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // system put the suggested one, which keeps it on the screen that asked. A menu bar that
+    // wraps differently at the new size makes the window higher (Resize): it is centred again.
+    const auto CentreIn = [this, &Place](int Width, int Height, UINT Flags) {
+        SetWindowPos(FHandle, nullptr, (Place.left + Place.right - Width) / 2,
+                     (Place.top + Place.bottom - Height) / 2, Width, Height,
+                     Flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const RECT Planned = FrameAround(GetMenu(FHandle) != nullptr);
+    CentreIn(Planned.right - Planned.left, Planned.bottom - Planned.top, 0);
     Resize();
+    RECT Frame;
+    GetWindowRect(FHandle, &Frame);
+    CentreIn(Frame.right - Frame.left, Frame.bottom - Frame.top, SWP_NOSIZE);
     InvalidateRect(FHandle, nullptr, FALSE);
 }
 
