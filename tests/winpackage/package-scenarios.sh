@@ -113,8 +113,13 @@ zipHoldsExactlyTheGameItsPicturesAndReadme()
     text=$(tr -d '\r' <"$readme")
     licence=$(<"$ROVELLA_SOURCE_DIR/LICENSE")
     local part
+    # The loss as the game has it, and the four things a player would not guess, in both languages.
     for part in "Ровелла $ROVELLA_VERSION" "Rovella $ROVELLA_VERSION" 'Как играть' 'How to play' \
-        'Save.txt' '%LOCALAPPDATA%\Programs\Rovella' "$licence"; do
+        'Save.txt' '%LOCALAPPDATA%\Programs\Rovella' "$licence" \
+        'свободных клеток меньше четырёх' 'fewer than four' 'Выбранный шар' 'Nothing marks the' \
+        'ничего не спрашивая и' 'without saving' 'начинает новую игру сразу, ничего не спрашивая' \
+        'starts a new game at once, without asking' '«Справка» ничего не делает' \
+        '"Справка" (Help) does nothing'; do
         [[ $text == *"$part"* ]] || Fail "README.txt does not say: ${part%%$'\n'*}"
     done
 }
@@ -219,9 +224,12 @@ installedGameStartsFromShortcutFolderAndSavesThere()
     InstallSilently
     GameDir=$InstallFolder
     StartGameFromShortcut "$Shortcut"
-    # The picture of an install for the README, while the window is still the active one.
+    # The picture of an install for the README, while the window is still the active one: the
+    # menu bar, the board and the status bar, without the frame that Wine draws itself when no
+    # window manager does (its caption buttons come out as letters without the system's symbol
+    # font).
     WaitUntil 10000 "the first three balls to be drawn" ScreenHasBalls 3
-    ShootFramedWindow "$E2E_WORK_ROOT/windows-installed.png"
+    ShootWindow "$E2E_WORK_ROOT/windows-installed.png"
     ExpectPlayableBoard
     [[ ! -e $WorkDir/Save.txt ]] || Fail "the game saved in the folder the shell was started in"
     ExitGame
