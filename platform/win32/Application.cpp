@@ -3,7 +3,7 @@
 #include "Win32.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <string>
 
 #include "FineTimer.h"
 #include "FormWindow.h"
@@ -159,7 +159,12 @@ void TApplication::Initialize(int&, char**)
         }
         Module.resize(Module.size() * 2);
     }
-    FTitle = Narrow(std::filesystem::path(Module).stem().wstring());
+    // The file's name without its folder and its last extension.
+    const size_t Name = Module.find_last_of(L"\\/:") + 1; // 0 when there is no folder
+    std::wstring Stem = Module.substr(Name);
+    if (const size_t Dot = Stem.rfind(L'.'); Dot != std::wstring::npos && Dot > 0)
+        Stem.resize(Dot);
+    FTitle = Narrow(Stem);
     FState->Toolkit = std::make_unique<TToolkit>();
     TheToolkit = FState->Toolkit.get();
 }

@@ -298,7 +298,10 @@ ExitCodeOf()
     echo "$status"
 }
 
-installAndUninstallRefuseSilentlyWhileTheGameRuns()
+# InstallAndStartGame: the game installed silently, started through its shortcut, and its install
+# damaged as DamageInstall does; what the install then is goes into InstalledBefore.
+InstalledBefore=''
+InstallAndStartGame()
 {
     StartWine
     InstallSilently
@@ -306,8 +309,13 @@ installAndUninstallRefuseSilentlyWhileTheGameRuns()
     StartGameFromShortcut "$Shortcut"
     ExpectPlayableBoard
     DamageInstall
-    local before status
-    before=$(InstalledState)
+    InstalledBefore=$(InstalledState)
+}
+
+installAndUninstallRefuseSilentlyWhileTheGameRuns()
+{
+    InstallAndStartGame
+    local before=$InstalledBefore status
 
     status=$(ExitCodeOf "$ROVELLA_SETUP" /S)
     ((status == 2)) || Fail "the silent install ended with $status, not 2, while the game ran"
@@ -359,14 +367,8 @@ AnotherSetupWindow() { SetupWindows "$SetupClass" | grep -vqx "$AskBox"; }
 
 installAndUninstallAskToCloseTheRunningGame()
 {
-    StartWine
-    InstallSilently
-    GameDir=$InstallFolder
-    StartGameFromShortcut "$Shortcut"
-    ExpectPlayableBoard
-    DamageInstall
-    local before
-    before=$(InstalledState)
+    InstallAndStartGame
+    local before=$InstalledBefore
 
     # "Отмена" ends the installer at once, and nothing has changed.
     StartSetup "$ROVELLA_SETUP"
