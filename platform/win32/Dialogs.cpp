@@ -26,8 +26,8 @@ HWND ShownForm()
     return Found;
 }
 
-// The system centres an owned box over its owner; it is centred on the owner's screen instead, as
-// a box without an owner is, when it is about to show.
+// An owned box is placed as the system sees fit for its owner; it is centred on the owner's screen
+// instead, as a box without an owner is, when it is about to show.
 HHOOK CentringHook = nullptr;
 
 LRESULT CALLBACK CentreOnScreen(int Code, WPARAM WParam, LPARAM LParam)

@@ -126,8 +126,8 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
     return DefWindowProcW(FHandle, Message, WParam, LParam);
 }
 
-// The paint is ended also when drawing fails (no memory for the picture): else the area stays
-// invalid and the system asks for the paint again and again.
+// The paint is ended also when drawing fails (no memory for the picture): else its device context
+// is never given back, and each failed paint would lose one more.
 LRESULT TFormWindow::Paint()
 {
     PAINTSTRUCT Paint;
