@@ -3,6 +3,8 @@
 #include "platform/Windowless.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/PictureData.h"
 
@@ -70,23 +72,24 @@ public:
             FParent->Invalidate(FLeft, FTop, FWidth, FHeight);
     }
 
-    void ShowPicture(const TPictureData& Picture, bool Transparent) override
+    void ShowPicture(std::shared_ptr<const TPictureData> Picture, bool Transparent) override
     {
-        FPicture = Picture;
-        FTransparent = Transparent && !Picture.Empty();
+        FPicture = std::move(Picture);
+        FTransparent = Transparent && !FPicture->Empty();
         Changed();
     }
 
     // The picture stands at the control's top-left corner, cut to the control and the canvas.
     void Draw(TCanvas& Canvas) const override
     {
-        DrawPicture(Canvas, FPicture, FLeft, FTop, FWidth, FHeight, FTransparent);
+        DrawPicture(Canvas, *FPicture, FLeft, FTop, FWidth, FHeight, FTransparent);
     }
 
 private:
     TWindowlessHost* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
-    TPictureData FPicture;
+    // Shared with the picture, never copied.
+    std::shared_ptr<const TPictureData> FPicture = std::make_shared<const TPictureData>();
     bool FTransparent = false;
 };
 } // namespace
