@@ -357,19 +357,11 @@ var RovellaPage = (function () {
     },
     WindowVisible: function (Id) { return Windows[Id] && Windows[Id].Shown ? 1 : 0; },
     WindowTitle: function (Id) { return Windows[Id] ? Windows[Id].Caption : ''; },
-    // The client area's pixels, 0xRRGGBB each, Width x Height of them from Address.
-    WindowPaint: function (Id, Heap, Address, Width, Height) {
+    // The client area's pixels: Width x Height of red, green, blue and alpha bytes.
+    WindowPaint: function (Id, Bytes, Width, Height) {
       var Win = Windows[Id];
       if (!Win || !Win.Canvas) return;
-      var Image = new ImageData(Width, Height);
-      var Data = Image.data;
-      for (var I = 0, N = Width * Height; I < N; ++I) {
-        var Colour = Heap[(Address >> 2) + I];
-        Data[4 * I] = (Colour >> 16) & 255;
-        Data[4 * I + 1] = (Colour >> 8) & 255;
-        Data[4 * I + 2] = Colour & 255;
-        Data[4 * I + 3] = 255;
-      }
+      var Image = new ImageData(new Uint8ClampedArray(Bytes.buffer), Width, Height);
       if (!Win.Pixels) Win.Pixels = document.createElement('canvas');
       Win.Pixels.width = Width;
       Win.Pixels.height = Height;
