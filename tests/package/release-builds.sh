@@ -175,7 +175,7 @@ SameBytesFromAnotherFolder()
     find "$second" -exec touch -d "@$(($(date +%s) + 3600))" {} +
     local folder
     for folder in "$first" "$second"; do
-        (cd "$folder" && env -u SOURCE_DATE_EPOCH "$builder") >"$folder.log" 2>&1 ||
+        (cd "$folder" && unset SOURCE_DATE_EPOCH && "$builder") >"$folder.log" 2>&1 ||
             Fail "the $build build in $folder failed; the end of its log:"$'\n'"$(tail -n 40 "$folder.log")"
     done
     local pattern made other differ=()
