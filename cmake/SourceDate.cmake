@@ -39,7 +39,8 @@ message(STATUS "The time stamped into the build: ${ROVELLA_SOURCE_DATE_EPOCH}")
 # What runs while configuring, and every custom command of the build (Qt's resource compiler
 # among them); on Windows the linker, which writes the time into the program's header.
 set(ENV{SOURCE_DATE_EPOCH} "${ROVELLA_SOURCE_DATE_EPOCH}")
-set(launcher ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ROVELLA_SOURCE_DATE_EPOCH})
+# A launcher is one line of the shell, not a list.
+set(launcher "\"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EPOCH=${ROVELLA_SOURCE_DATE_EPOCH}")
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${launcher}")
 if(WIN32)
     set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${launcher}")
