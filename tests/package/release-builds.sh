@@ -51,11 +51,12 @@ AsOrdinaryUser()
         "$@"
         return
     fi
-    local group
-    group=$(id -gn nobody 2>/dev/null) && setpriv --reuid=nobody --regid="$group" --clear-groups true 2>/dev/null || {
+    local group=''
+    if ! group=$(id -gn nobody 2>/dev/null) ||
+        ! setpriv --reuid=nobody --regid="$group" --clear-groups true 2>/dev/null; then
         echo "skipped: running as root, and setpriv cannot become nobody to build as an ordinary user"
         exit 77
-    }
+    fi
     setpriv --reuid=nobody --regid="$group" --clear-groups "$@"
 }
 
@@ -90,17 +91,20 @@ buildsAsADistributionDoes()
     log=$RELEASE_WORK/dpkg-buildpackage.log
     cp "$Release" "$Scratch/orig.tar.gz"
     chmod 644 "$Scratch/orig.tar.gz"
+    # The builder's steps, in its own shell: unpack, add debian/, build.
+    # shellcheck disable=SC2016 # the variables and arguments of that shell
+    local steps='
+        mkdir -p "$HOME" "$TMPDIR" "$1"
+        cd "$1"
+        cp "$2" "rovella_$3.orig.tar.gz"
+        tar -xzf "rovella_$3.orig.tar.gz"
+        cp -r "rovella-$3/packaging/debian" "rovella-$3/debian"
+        cd "rovella-$3"
+        dpkg-buildpackage -us -uc'
     # Only what a builder's login gives: no display, no Qt platform, no variables of this build.
     AsOrdinaryUser env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$Scratch/home" \
         TMPDIR="$Scratch/tmp" LC_ALL=C DEB_BUILD_OPTIONS="parallel=$jobs" \
-        bash -euo pipefail -c '
-            mkdir -p "$HOME" "$TMPDIR" "$1"
-            cd "$1"
-            cp "$2" "rovella_$3.orig.tar.gz"
-            tar -xzf "rovella_$3.orig.tar.gz"
-            cp -r "rovella-$3/packaging/debian" "rovella-$3/debian"
-            cd "rovella-$3"
-            dpkg-buildpackage -us -uc' build "$folder" "$Scratch/orig.tar.gz" "$version" \
+        bash -euo pipefail -c "$steps" build "$folder" "$Scratch/orig.tar.gz" "$version" \
         >"$log" 2>&1 || Fail "dpkg-buildpackage failed; the end of its log:"$'\n'"$(tail -n 60 "$log")"
     rm -rf "$RELEASE_WORK/deb"
     mkdir -p "$RELEASE_WORK/deb"
@@ -117,7 +121,7 @@ buildsAsADistributionDoes()
     local deb=$RELEASE_WORK/deb/rovella_${version}-1_amd64.deb
     ExpectIn "the package's fields" "$(dpkg-deb -f "$deb")" "Recommends: qt6-wayland"
     [[ $(dpkg-deb -f "$deb" Depends) != *qt6-wayland* ]] || Fail "qt6-wayland is a dependency"
-    echo "built as $(AsOrdinaryUser id -un) in $folder: $(ls "$RELEASE_WORK/deb" | tr '\n' ' ')"
+    echo "built as $(AsOrdinaryUser id -un) in $folder:" "$RELEASE_WORK"/deb/*
 }
 
 # lintian on the whole upload, source and binary, at the level of its warnings and informational
