@@ -190,7 +190,7 @@ SameBytesFromAnotherFolder()
         if cmp -s "$first/$made" "$other"; then
             echo "same bytes: $made ($(stat -c %s "$other") bytes)"
         else
-            differ+=("$made: $(cmp -l "$first/$made" "$other" | wc -l) bytes differ, the first at $(cmp "$first/$made" "$other" | sed 's/.*differ: //')")
+            differ+=("$made: $(stat -c %s "$first/$made") and $(stat -c %s "$other") bytes, $( (cmp "$first/$made" "$other" 2>&1 || true) | sed 's/^[^:]*: //')")
         fi
     done
     [[ ${#differ[@]} -eq 0 ]] || Fail "two builds in different folders differ:"$'\n'"$(printf '%s\n' "${differ[@]}")"
