@@ -4,13 +4,21 @@
 #
 # The environment names the sources (ROVELLA_SOURCE_DIR) and a folder of these checks' own
 # (RELEASE_WORK), apart from PACKAGE_WORK, which the cpack checks wipe as they begin.
-# makesTheSameReleaseArchiveTwice runs first and leaves the archive as RELEASE_WORK/release.tar.gz.
+# makesTheSameReleaseArchiveTwice runs first and leaves the archive in RELEASE_WORK/archive.
 #
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # the helpers are run-check.sh's
 
 : "${ROVELLA_SOURCE_DIR:?}" "${RELEASE_WORK:?}"
-Release=$RELEASE_WORK/release.tar.gz
+# The archive, rovella-VERSION.tar.gz, once made.
+Release=$(compgen -G "$RELEASE_WORK/archive/rovella-*.tar.gz" || true)
+Version=${Release##*/rovella-}
+Version=${Version%.tar.gz}
+
+NeedRelease()
+{
+    [[ -f $Release ]] || Fail "no release archive: makesTheSameReleaseArchiveTwice did not run"
+}
 
 # The sources as they are, uncommitted changes to tracked files included, so that the checks
 # judge what is about to be committed; untracked files are not part of a release.
@@ -39,8 +47,9 @@ makesTheSameReleaseArchiveTwice()
         Fail "the archive does not hold exactly the tracked files"
     [[ $(tar -tzf "$first" | cut -d/ -f1 | sort -u) == "$(basename "$first" .tar.gz)" ]] ||
         Fail "the archive's files are not all in the folder $(basename "$first" .tar.gz)"
-    mv "$first" "$Release"
-    echo "${first##*/}: $(stat -c %s "$Release") bytes"
+    mkdir "$RELEASE_WORK/archive"
+    mv "$first" "$RELEASE_WORK/archive/"
+    echo "${first##*/}: $(stat -c %s "$second") bytes"
 }
 
 # AsOrdinaryUser COMMAND...: runs COMMAND as the caller, or as nobody when the caller is root, as
@@ -71,24 +80,14 @@ MakeScratch()
     [[ $(id -u) -ne 0 ]] || chown nobody "$Scratch"
 }
 
-# dpkg-buildpackage of the release archive, as the upstream tarball, with the release's own
-# packaging/debian as debian/: source and binary, unsigned, as an ordinary user in the C locale,
-# in a folder whose path is longer than 60 characters. What it makes is kept in RELEASE_WORK/deb.
-buildsAsADistributionDoes()
+# DistributionBuild FOLDER LOG [OPTION...]: dpkg-buildpackage of the release archive in FOLDER,
+# as the upstream tarball, with the release's own packaging/debian as debian/: source and binary,
+# unsigned, as an ordinary user in the C locale, DEB_BUILD_OPTIONS holding the OPTIONs. Needs a
+# scratch folder (MakeScratch); FOLDER is below it.
+DistributionBuild()
 {
-    NeedTool dpkg-buildpackage dpkg-dev
-    NeedTool dh debhelper
-    NeedTool setpriv util-linux
-    [[ -f $Release ]] || Fail "no release archive: makesTheSameReleaseArchiveTwice did not run"
-    MakeScratch
-    local name version folder log jobs
-    name=$(tar -tzf "$Release" | head -n 1)
-    name=${name%/}
-    version=${name#rovella-}
-    folder=$Scratch/a-distribution-builds-its-packages-in-folders-of-its-own/rovella
-    (( ${#folder} >= 60 )) || Fail "the folder's path is only ${#folder} characters long"
-    jobs=$(nproc)
-    log=$RELEASE_WORK/dpkg-buildpackage.log
+    local folder=$1 log=$2
+    shift 2
     cp "$Release" "$Scratch/orig.tar.gz"
     chmod 644 "$Scratch/orig.tar.gz"
     # The builder's steps, in its own shell: unpack, add debian/, build.
@@ -103,9 +102,29 @@ buildsAsADistributionDoes()
         dpkg-buildpackage -us -uc'
     # Only what a builder's login gives: no display, no Qt platform, no variables of this build.
     AsOrdinaryUser env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$Scratch/home" \
-        TMPDIR="$Scratch/tmp" LC_ALL=C DEB_BUILD_OPTIONS="parallel=$jobs" \
-        bash -euo pipefail -c "$steps" build "$folder" "$Scratch/orig.tar.gz" "$version" \
+        TMPDIR="$Scratch/tmp" LC_ALL=C DEB_BUILD_OPTIONS="parallel=$(nproc) $*" \
+        bash -euo pipefail -c "$steps" build "$folder" "$Scratch/orig.tar.gz" "$Version" \
         >"$log" 2>&1 || Fail "dpkg-buildpackage failed; the end of its log:"$'\n'"$(tail -n 60 "$log")"
+}
+
+NeedDistributionTools()
+{
+    NeedTool dpkg-buildpackage dpkg-dev
+    NeedTool dh debhelper
+    NeedTool setpriv util-linux
+    NeedRelease
+}
+
+# The distribution's build, with its tests, in a folder whose path is longer than 60 characters.
+# What it makes is kept in RELEASE_WORK/deb.
+buildsAsADistributionDoes()
+{
+    NeedDistributionTools
+    MakeScratch
+    local folder=$Scratch/a-distribution-builds-its-packages-in-folders-of-its-own/rovella
+    local log=$RELEASE_WORK/dpkg-buildpackage.log
+    ((${#folder} >= 60)) || Fail "the folder's path is only ${#folder} characters long"
+    DistributionBuild "$folder" "$log"
     rm -rf "$RELEASE_WORK/deb"
     mkdir -p "$RELEASE_WORK/deb"
     cp "$folder"/*.changes "$folder"/*.dsc "$folder"/*.tar.* "$folder"/*.deb "$folder"/*.buildinfo \
@@ -113,15 +132,28 @@ buildsAsADistributionDoes()
     # The tests ran, the end-to-end ones left out with the reason, and none failed.
     ExpectIn "the build's log" "$(cat "$log")" "dh_auto_test" "100% tests passed" \
         "Not run here: the end-to-end tests"
-    local changes
-    changes=$(cat "$RELEASE_WORK"/deb/*.changes)
-    ExpectIn "the .changes" "$changes" "Architecture: source amd64" \
-        "rovella_$version.orig.tar.gz" "rovella_$version-1.debian.tar.xz" \
-        "rovella_$version-1.dsc" "rovella_$version-1_amd64.deb"
-    local deb=$RELEASE_WORK/deb/rovella_${version}-1_amd64.deb
+    ExpectIn "the .changes" "$(cat "$RELEASE_WORK"/deb/*.changes)" "Architecture: source amd64" \
+        "rovella_$Version.orig.tar.gz" "rovella_$Version-1.debian.tar.xz" \
+        "rovella_$Version-1.dsc" "rovella_$Version-1_amd64.deb"
+    local deb=$RELEASE_WORK/deb/rovella_$Version-1_amd64.deb
     ExpectIn "the package's fields" "$(dpkg-deb -f "$deb")" "Recommends: qt6-wayland"
     [[ $(dpkg-deb -f "$deb" Depends) != *qt6-wayland* ]] || Fail "qt6-wayland is a dependency"
     echo "built as $(AsOrdinaryUser id -un) in $folder:" "$RELEASE_WORK"/deb/*
+}
+
+# The same package from a second build in a folder of another name, without the tests, which
+# must leave no trace in it either.
+distributionPackageIsTheSameBytesFromAnotherFolder()
+{
+    NeedDistributionTools
+    local made=rovella_$Version-1_amd64.deb
+    [[ -f $RELEASE_WORK/deb/$made ]] || Fail "no $made: buildsAsADistributionDoes did not run"
+    MakeScratch
+    local folder=$Scratch/another/rovella
+    DistributionBuild "$folder" "$RELEASE_WORK/dpkg-buildpackage-nocheck.log" nocheck
+    cmp "$RELEASE_WORK/deb/$made" "$folder/$made" ||
+        Fail "the second build's $made differs: $(dpkg-deb -I "$folder/$made" | grep ' size ')"
+    echo "same bytes: $made ($(stat -c %s "$folder/$made") bytes)"
 }
 
 # lintian on the whole upload, source and binary, at the level of its warnings and informational
@@ -167,7 +199,7 @@ BuildWindowsRelease()
 SameBytesFromAnotherFolder()
 {
     local build=$1 builder
-    [[ -f $Release ]] || Fail "no release archive: makesTheSameReleaseArchiveTwice did not run"
+    NeedRelease
     builder=Build${build^}Release
     local work=$RELEASE_WORK/same-bytes-$build
     local first=$work/first second=$work/a-second-folder-of-another-length/second
