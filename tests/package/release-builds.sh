@@ -170,6 +170,27 @@ distributionUploadPassesLintian()
     ExpectNoOutput "lintian reports" "$report"
 }
 
+# The packager chooses the optimisation: the last -O of each compilation is dpkg-buildflags', -O2,
+# or -O0 when DEB_BUILD_OPTIONS holds noopt, in a Release build too, whose own is -O3.
+packagersOptimisationLevelIsTheLastWord()
+{
+    NeedTool dpkg-buildflags dpkg-dev
+    MakeScratch
+    local options level last build=$Scratch/build
+    for options in "noopt:-O0" ":-O2"; do
+        level=${options#*:}
+        rm -rf "$build"
+        DEB_BUILD_OPTIONS=${options%%:*} cmake -S "$ROVELLA_SOURCE_DIR" -B "$build" \
+            -DCMAKE_BUILD_TYPE=Release -DROVELLA_DPKG_BUILDFLAGS=ON -DBUILD_TESTING=OFF \
+            >"$build.log" 2>&1 || Fail "cmake failed:"$'\n'"$(cat "$build.log")"
+        last=$(grep -o '"command": "[^"]*main\.cpp' "$build/compile_commands.json" |
+            grep -oE ' -O[0-9sgz]* ' | tail -n 1 | tr -d ' ')
+        [[ $last == "$level" ]] ||
+            Fail "DEB_BUILD_OPTIONS=${options%%:*}: the last level is ${last:-none}, not $level"
+        echo "DEB_BUILD_OPTIONS=${options%%:*}: $last"
+    done
+}
+
 # The project's own packages, built from the release archive in two folders of different paths,
 # the second unpacked at another time, SOURCE_DATE_EPOCH unset in both: each artefact below,
 # relative to the sources, must come out as the same bytes. A build adds its artefacts to this
