@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,41 @@ inline std::uint32_t NextUnique(std::uint64_t Process)
     Mixed *= 0x94D049BB133111EBull;
     Mixed ^= Mixed >> 29;
     return static_cast<std::uint32_t>(Mixed);
+}
+
+// The folder that holds Target, where its temporary is written.
+inline std::filesystem::path FolderOf(const std::filesystem::path& Target)
+{
+    return Target.has_parent_path() ? Target.parent_path() : std::filesystem::path(".");
+}
+
+// What one attempt to make a file under a fresh name came to.
+enum class TAttempt
+{
+    Made,
+    Taken, // the name exists already: the next one is tried
+    Refused
+};
+
+// Makes a file in Folder under a name of the game's pattern that did not exist before, so that
+// two saves at once never write into the same file: Make(Candidate) tries one name, and a name
+// that is taken gives way to the next, a hundred times at most. Gives the name made, or nothing
+// once Make refused or every name was taken; the system's error is then left as that last
+// attempt set it.
+template <class TMake>
+std::optional<std::filesystem::path> MakeUnique(const std::filesystem::path& Folder,
+                                                std::uint64_t Process, TMake Make)
+{
+    constexpr int Attempts = 100;
+    for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
+        std::filesystem::path Candidate = Folder / Name(NextUnique(Process));
+        const TAttempt Tried = Make(Candidate);
+        if (Tried == TAttempt::Made)
+            return Candidate;
+        if (Tried == TAttempt::Refused)
+            break;
+    }
+    return std::nullopt;
 }
 
 } // namespace TemporaryFiles

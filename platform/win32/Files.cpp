@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/FileErrors.h"
@@ -115,20 +116,22 @@ struct TTemporary
 // temporary. No other program may open it meanwhile.
 HANDLE CreateTemporary(const std::string& FileName, const fs::path& Folder, fs::path& Name)
 {
-    constexpr int Attempts = 100;
-    for (int Attempt = 0;; ++Attempt) {
-        Name = Folder / TemporaryFiles::Name(TemporaryFiles::NextUnique(GetCurrentProcessId()));
-        const HANDLE File = CreateFileW(SystemName(Name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (File != INVALID_HANDLE_VALUE)
-            return File;
-        const DWORD ErrorCode = GetLastError();
-        const bool Taken = ErrorCode == ERROR_FILE_EXISTS || ErrorCode == ERROR_ALREADY_EXISTS;
-        if (!Taken || Attempt + 1 == Attempts) {
-            Name.clear();
-            FileErrors::OpenForWritingFailed(FileName, ErrorCode);
-        }
-    }
+    HANDLE File = INVALID_HANDLE_VALUE;
+    DWORD ErrorCode = 0;
+    const std::optional<fs::path> Made =
+        TemporaryFiles::MakeUnique(Folder, GetCurrentProcessId(), [&](const fs::path& Candidate) {
+            File = CreateFileW(SystemName(Candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (File != INVALID_HANDLE_VALUE)
+                return TemporaryFiles::TAttempt::Made;
+            ErrorCode = GetLastError();
+            const bool Taken = ErrorCode == ERROR_FILE_EXISTS || ErrorCode == ERROR_ALREADY_EXISTS;
+            return Taken ? TemporaryFiles::TAttempt::Taken : TemporaryFiles::TAttempt::Refused;
+        });
+    if (!Made)
+        FileErrors::OpenForWritingFailed(FileName, ErrorCode);
+    Name = *Made;
+    return File;
 }
 
 void WriteAll(const std::string& FileName, HANDLE File, std::string_view Bytes)
@@ -269,7 +272,7 @@ void ReadFileInPieces(const std::string& FileName,
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
 {
     const fs::path Replaced = ReplacedFile(FileName);
-    const fs::path Folder = Replaced.has_parent_path() ? Replaced.parent_path() : fs::path(".");
+    const fs::path Folder = TemporaryFiles::FolderOf(Replaced);
     // The guard is declared before the handle, so that the file is closed before it is removed.
     TTemporary Temporary;
     THandle File{CreateTemporary(FileName, Folder, Temporary.Name)};
