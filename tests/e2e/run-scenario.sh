@@ -29,6 +29,7 @@ NeedTools
 mkdir -p "${E2E_WORK_ROOT:=${TMPDIR:-/tmp}}"
 WorkDir=$(mktemp -d "$E2E_WORK_ROOT/$Scenario.XXXXXX")
 trap CleanUp EXIT
+MakeRuntimeDir
 StartXServer
 "$Scenario"
 echo "passed: $Scenario"

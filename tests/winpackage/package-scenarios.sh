@@ -138,7 +138,7 @@ InstallDir='' InstallFolder='' Shortcut=''
 # InstallSilently: the installer run with /S ends well and finds the folder to install in.
 InstallSilently()
 {
-    timeout 120 wine "$ROVELLA_SETUP" /S >>"$WorkDir/setup.log" 2>&1 ||
+    timeout $((WineBound / 1000)) wine "$ROVELLA_SETUP" /S >>"$WorkDir/setup.log" 2>&1 ||
         Fail "the silent install failed (log: $WorkDir/setup.log)"
     InstallDir="$(WindowsVariable LOCALAPPDATA)\\Programs\\Rovella"
     InstallFolder=$(UnixPath "$InstallDir")
@@ -220,7 +220,7 @@ installedGameStartsFromShortcutFolderAndSavesThere()
     GameDir=$InstallFolder
     StartGameFromShortcut "$Shortcut"
     # The picture of an install for the README, while the window is still the active one.
-    WaitUntil 10000 "the first three balls to be drawn" ScreenHasBalls 3
+    WaitUntil $StartBound "the first three balls to be drawn" ScreenHasBalls 3
     ShootFramedWindow "$E2E_WORK_ROOT/windows-installed.png"
     ExpectPlayableBoard
     [[ ! -e $WorkDir/Save.txt ]] || Fail "the game saved in the folder the shell was started in"
@@ -241,11 +241,12 @@ reinstallKeepsTheSaveAndUninstallRemovesAllElse()
     ExpectSameAsZip "$InstallFolder"
     cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the second install changed Save.txt"
 
-    timeout 60 wine "$InstallFolder/Uninstall.exe" /S >"$WorkDir/uninstall.log" 2>&1 ||
+    timeout $((WineBound / 1000)) wine "$InstallFolder/Uninstall.exe" /S >"$WorkDir/uninstall.log" 2>&1 ||
         Fail "the silent uninstall failed (log: $WorkDir/uninstall.log)"
     # The uninstaller hands the work over to a copy of itself and ends at once; no game runs, so
     # the prefix's server ends when that copy is done.
-    timeout 60 wineserver -w || Fail "the uninstaller did not end within a minute"
+    timeout $((WineBound / 1000)) wineserver -w ||
+        Fail "the uninstaller did not end within $((WineBound / 1000)) s"
     ExpectFiles "$InstallFolder" Save.txt
     [[ ! -e $InstallFolder/Bitmaps ]] || Fail "the uninstaller left the folder Bitmaps"
     cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the uninstaller changed Save.txt"
