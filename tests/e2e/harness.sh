@@ -141,14 +141,38 @@ StartXServer()
     export DISPLAY=$Display
 }
 
-# MakeRuntimeDir: RuntimeDir, in the temporary folder when its path leaves room for a socket's
-# name, else in /tmp.
+# ShortFolder PREFERRED: PREFERRED when its path is short (60 characters at most) and it may be
+# written in, else the temporary folder on the same terms, else /tmp.
+ShortFolder()
+{
+    local folder
+    for folder in "$1" "${TMPDIR:-}" /tmp; do
+        [[ -n $folder ]] && ((${#folder} <= 60)) && mkdir -p "$folder" 2>/dev/null &&
+            [[ -w $folder ]] && { echo "$folder"; return; }
+    done
+    echo /tmp
+}
+
+# MakeRuntimeDir: RuntimeDir, where a socket's path stays within its limit.
 MakeRuntimeDir()
 {
-    local parent=${TMPDIR:-/tmp}
-    ((${#parent} <= 60)) && [[ -d $parent && -w $parent ]] || parent=/tmp
+    local parent
+    parent=$(ShortFolder "${TMPDIR:-/tmp}")
     RuntimeDir=$(mktemp -d "$parent/rovella.XXXXXX") || Fail "no runtime folder can be made in $parent"
     chmod 700 "$RuntimeDir"
+}
+
+# MakeWorkDir SCENARIO: WorkDir, the scenario's folder, in E2E_WORK_ROOT (by default the temporary
+# folder). The Windows program runs in it under Wine, and a Windows path may not be longer than
+# 260 characters: below a long root the folder is made in a short one (ShortFolder).
+MakeWorkDir()
+{
+    local root
+    # The root holds what a scenario leaves for a look (a screenshot for the README) also when
+    # the scenarios' folders are elsewhere.
+    [[ -z ${E2E_WORK_ROOT:-} ]] || mkdir -p "$E2E_WORK_ROOT"
+    root=$(ShortFolder "${E2E_WORK_ROOT:-${TMPDIR:-/tmp}}")
+    WorkDir=$(mktemp -d "$root/$1.XXXXXX") || Fail "no folder for the scenario can be made in $root"
 }
 
 # StartGame [SAVE_FILE]: the game in a new folder holding a copy of Bitmaps/ and, if given, the
