@@ -25,7 +25,8 @@ endfunction()
 
 # A scenario of the real program under its own X server (and window manager or compositor).
 rovella_scaled_seconds(ROVELLA_E2E_TIMEOUT 300)
-# The same under Wine, whose every start costs seconds of work: a fresh prefix, an installer.
-rovella_scaled_seconds(ROVELLA_WINE_TIMEOUT 600)
+# The same under Wine, whose every start costs seconds of work: a fresh prefix, an installer. It
+# leaves room for several of the scenario's own bounds (WineBound), which say what failed.
+rovella_scaled_seconds(ROVELLA_WINE_TIMEOUT 900)
 # A check that runs a few tools on a built file (a package, an installed tree).
 rovella_scaled_seconds(ROVELLA_TOOL_TIMEOUT 300)

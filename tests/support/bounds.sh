@@ -35,4 +35,4 @@ readonly AnswerBound=$(Scaled 15000)
 readonly StartBound=$(Scaled 30000)
 # Wine starts a program, makes a prefix, runs an installer or an uninstaller: many seconds of one
 # core's work, and more on a busy one.
-readonly WineBound=$(Scaled 180000)
+readonly WineBound=$(Scaled 120000)
