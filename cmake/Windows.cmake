@@ -2,9 +2,17 @@
 # cross-built, Wine to run the test programs.
 
 # The compiler's run-time libraries (libstdc++, libgcc, winpthreads) go into the program itself.
+# Every program is marked as one that a terminal server need not treat as an old program (no
+# per-user copies of the system's files, no ini-file mapping).
 if(MINGW)
-    add_link_options(-static -static-libgcc -static-libstdc++)
+    add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--tsaware)
+elseif(MSVC)
+    add_link_options(/TSAWARE)
 endif()
+
+# The named mutex that the game holds while its window is open, in the player's session; the
+# installer and the uninstaller do not go on while it exists.
+set(ROVELLA_RUNNING_MUTEX "Rovella.Game.Running")
 
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     # Wine with a prefix of this build folder's own, made on first use. The emulator is one

@@ -42,6 +42,8 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Rovella)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The template's own names (CPack passes every CPACK_ variable on to it).
 set(CPACK_ROVELLA_ICON ${PROJECT_SOURCE_DIR}/resources/rovella.ico)
+# The mutex that the running game holds, which the installer and the uninstaller look for.
+set(CPACK_ROVELLA_RUNNING_MUTEX ${ROVELLA_RUNNING_MUTEX})
 set(CPACK_ROVELLA_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
 # The built program, at the top of the build folder, whose time CPackOptions.cmake gives the
 # stripped copy.

@@ -37,9 +37,10 @@ public:
 class TImagePeer : public TControlPeer
 {
 public:
-    // Picture may be empty. Transparent: the pixels of the colour of its bottom-left pixel are
-    // not drawn.
-    virtual void ShowPicture(const TPictureData& Picture, bool Transparent) = 0;
+    // Picture is never null and may be empty; the peer keeps it as long as it shows it, and
+    // draws from its pixels without a copy of its own. Transparent: the pixels of the colour of
+    // its bottom-left pixel are not drawn.
+    virtual void ShowPicture(std::shared_ptr<const TPictureData> Picture, bool Transparent) = 0;
 };
 
 // The window-system side of a menu: a menu bar, or an item with the list it opens.
@@ -71,11 +72,9 @@ std::unique_ptr<TControlPeer> NewStatusBar(const TStatusPanels& Panels);
 std::unique_ptr<TMenuPeer> NewMenuBar();
 std::unique_ptr<TMenuPeer> NewMenuItem(TMenuItem& Item);
 
-// Decodes a Windows bitmap whose headers have been checked. False, with the decoder's reason in
-// Problem, when it cannot.
-bool DecodeBitmap(const std::string& Bytes, TPictureData& Picture, std::string& Problem);
-// A picture compiled into the program, by name; false when there is none.
-bool LoadResourcePicture(const std::string& Name, TPictureData& Picture);
+// The bytes of a file compiled into the program, by its name; false when there is none. The
+// platform's own reader decodes the pictures among them (BitmapFile.h), as it does the files.
+bool ReadResource(const std::string& Name, std::string& Bytes);
 
 // Makes the message loop call Application->Dispatch once, soon, outside every handler.
 void WakeUp();

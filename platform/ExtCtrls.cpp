@@ -26,7 +26,7 @@ void TImage::SetTransparent(bool Value)
 void TImage::PictureChanged()
 {
     const TPictureData& Data = *FPicture.FData;
-    static_cast<TImagePeer&>(Peer()).ShowPicture(Data, FTransparent);
+    static_cast<TImagePeer&>(Peer()).ShowPicture(FPicture.FData, FTransparent);
     if (FAutoSize && !Data.Empty())
         SetBounds(Left(), Top(), Data.Width, Data.Height);
 }

@@ -41,10 +41,12 @@ public:
 
     // FileName is relative to the current folder. Throws EFOpenError when the file cannot be
     // opened (the text names the full path and the system's reason) and EInvalidGraphic when it
-    // holds no readable bitmap.
+    // holds no readable bitmap (the text names the full path and why, in Russian), among them
+    // a picture of more than MaxPicturePixels (BitmapFile.h), refused before its pixels are
+    // given any memory.
     void LoadFromFile(const std::string& FileName);
-    // Name is a picture compiled into the program by its file name (resources/design.qrc for Qt,
-    // resources/design.rc on Windows). Throws EResNotFound.
+    // Name is a bitmap compiled into the program by its file name (resources/design.qrc for Qt,
+    // resources/design.rc on Windows), read as a file is. Throws EResNotFound.
     void LoadFromResourceName(const std::string& Name);
 
     bool Empty() const;
@@ -58,5 +60,7 @@ public:
 
 private:
     friend class TImage;
-    std::unique_ptr<TPictureData> FData;
+    void Take(std::shared_ptr<const TPictureData> Data);
+    // Decoded once; the image control that shows the picture shares these very pixels.
+    std::shared_ptr<const TPictureData> FData;
 };

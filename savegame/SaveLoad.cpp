@@ -38,7 +38,10 @@ void TForm1::LoadGame()
 {
     TSavedGame Saved;
     try {
-        Saved = ParseSaveFile(ReadFileBytes(SaveFileName));
+        // Read as it streams in: a file of any size takes no more memory than a piece of it.
+        TSaveFileReader Reader;
+        ReadFileInPieces(SaveFileName, [&](std::string_view Piece) { return Reader.Take(Piece); });
+        Saved = Reader.Finish();
     } catch (const ESaveFileError& E) {
         throw ESaveFileError("Файл \"" + ExpandFileName(SaveFileName) +
                                  "\" повреждён: " + E.Message() + ".",

@@ -9,6 +9,7 @@
 
 #include "Drawings.h"
 #include "Encoders.h"
+#include "IconFile.h"
 
 namespace fs = std::filesystem;
 
@@ -51,13 +52,15 @@ int main(int argc, char** argv)
         for (const int Size : {64, 128, 256})
             WriteFile(Root / "resources" / "icons" / std::to_string(Size) / "rovella.png",
                       EncodePng(DrawSpider(Size)));
-        // The Windows program icon: the small size also at 4 and 8 bits for old colour depths.
-        WriteFile(Root / "resources" / "rovella.ico", EncodeIco({{&Icon16, 4},
-                                                                 {&Icon16, 8},
-                                                                 {&Icon16, 32},
-                                                                 {&Icon24, 32},
-                                                                 {&Icon32, 32},
-                                                                 {&Icon48, 32}}));
+        // The Windows program icon: the small size also at 4 and 8 bits for old colour depths,
+        // and the 256-pixel one of Explorer's large views as a PNG image.
+        WriteFile(Root / "resources" / "rovella.ico", AddPngImage(EncodeIco({{&Icon16, 4},
+                                                                             {&Icon16, 8},
+                                                                             {&Icon16, 32},
+                                                                             {&Icon24, 32},
+                                                                             {&Icon32, 32},
+                                                                             {&Icon48, 32}}),
+                                                                  EncodePng(DrawSpider(256)), 256));
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "make_pictures: %s\n", Error.what());
         return 1;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/Figures.h"
+#include "common/WindowTitle.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -138,22 +139,7 @@ private:
         return false;
     }
 
-    bool Named(::Window Id)
-    {
-        const Atom Name = XInternAtom(FDisplay, "_NET_WM_NAME", False);
-        const Atom Utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
-        Atom Type = 0;
-        int Format = 0;
-        unsigned long Count = 0, After = 0;
-        unsigned char* Data = nullptr;
-        if (XGetWindowProperty(FDisplay, Id, Name, 0, 64, False, Utf8, &Type, &Format, &Count,
-                               &After, &Data) != Success ||
-            !Data)
-            return false;
-        const bool Matches = std::string(reinterpret_cast<char*>(Data), Count) == Caption;
-        XFree(Data);
-        return Matches;
-    }
+    bool Named(::Window Id) { return WindowTitle(FDisplay, Id) == Caption; }
 
     Display* FDisplay;
     int FDamageEvents = 0;

@@ -40,6 +40,8 @@ std::string SysErrorMessage(int ErrorCode)
         return "файл занят";
     case ENOMEM:
         return "недостаточно памяти";
+    case ENXIO:
+        return "такого устройства нет";
     case EINVAL:
         return "недопустимое имя файла или действие";
 #ifdef ELOOP

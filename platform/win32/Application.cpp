@@ -3,8 +3,9 @@
 #include "Win32.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <string>
 
+#include "FineTimer.h"
 #include "FormWindow.h"
 #include "Toolkit.h"
 #include "Wide.h"
@@ -43,20 +44,58 @@ bool Dispatched(const MSG& Message)
     return true;
 }
 
-int ScreenScale()
+int ScreenDpi()
 {
     const HDC Screen = GetDC(nullptr);
     const int Dpi = Screen ? GetDeviceCaps(Screen, LOGPIXELSX) : 96;
     if (Screen)
         ReleaseDC(nullptr, Screen);
-    // The nearest whole step: 144 dots per inch (150 %) and more draw at twice the size, 240
-    // (250 %) and more at three times.
-    return std::max(1, (Dpi + 48) / 96);
+    return Dpi > 0 ? Dpi : 96;
+}
+
+// A call of the system's that older versions lack, or null.
+template <typename TCall> TCall SystemCall(const wchar_t* Module, const char* Name)
+{
+    const HMODULE Library = GetModuleHandleW(Module);
+    return Library ? reinterpret_cast<TCall>(reinterpret_cast<void*>(GetProcAddress(Library, Name)))
+                   : nullptr;
 }
 } // namespace
 
-TToolkit::TToolkit() : Instance(GetModuleHandleW(nullptr)), Scale(ScreenScale())
+int WholeScale(int Dpi)
 {
+    return std::max(1, (Dpi + 48) / 96);
+}
+
+// Windows 10 1607 and later tell each window's density and the frame at any density.
+int WindowDpi(HWND Window)
+{
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto GetDpiForWindow =
+        SystemCall<TGetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
+    const int Dpi = GetDpiForWindow && Window ? static_cast<int>(GetDpiForWindow(Window)) : 0;
+    return Dpi > 0 ? Dpi : ScreenDpi();
+}
+
+void AdjustFrameForDpi(RECT& Rect, DWORD Style, bool WithMenu, DWORD ExtendedStyle, int Dpi)
+{
+    using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto AdjustForDpi =
+        SystemCall<TAdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (!AdjustForDpi ||
+        !AdjustForDpi(&Rect, Style, WithMenu, ExtendedStyle, static_cast<UINT>(Dpi)))
+        AdjustWindowRectEx(&Rect, Style, WithMenu, ExtendedStyle);
+}
+
+void TToolkit::SetDpi(int Value)
+{
+    Dpi = Value > 0 ? Value : 96;
+    Scale = WholeScale(Dpi);
+}
+
+TToolkit::TToolkit() : Instance(GetModuleHandleW(nullptr))
+{
+    SetDpi(ScreenDpi());
     INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&Controls);
 
@@ -120,7 +159,12 @@ void TApplication::Initialize(int&, char**)
         }
         Module.resize(Module.size() * 2);
     }
-    FTitle = Narrow(std::filesystem::path(Module).stem().wstring());
+    // The file's name without its folder and its last extension.
+    const size_t Name = Module.find_last_of(L"\\/:") + 1; // 0 when there is no folder
+    std::wstring Stem = Module.substr(Name);
+    if (const size_t Dot = Stem.rfind(L'.'); Dot != std::wstring::npos && Dot > 0)
+        Stem.resize(Dot);
+    FTitle = Narrow(Stem);
     FState->Toolkit = std::make_unique<TToolkit>();
     TheToolkit = FState->Toolkit.get();
 }
@@ -129,11 +173,18 @@ void TApplication::Run()
 {
     if (!FMainForm)
         return;
+    // While the game's window is open: the installer does not replace the program meanwhile, nor
+    // the uninstaller remove it.
+    const HANDLE Running = CreateMutexW(nullptr, FALSE, L"" ROVELLA_RUNNING_MUTEX);
     FMainForm->Show();
     LoopRunning = true;
     QuitAsked = false;
     MSG Message;
-    while (!QuitAsked && GetMessageW(&Message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        // Outside every handler: whatever walk there was has ended.
+        FineTimer::Release();
+        if (QuitAsked || GetMessageW(&Message, nullptr, 0, 0) <= 0)
+            break;
         TranslateMessage(&Message);
         DispatchMessageW(&Message);
     }
@@ -143,6 +194,8 @@ void TApplication::Run()
     FMainForm = nullptr;
     FState->Toolkit.reset();
     TheToolkit = nullptr;
+    if (Running)
+        CloseHandle(Running);
 }
 
 // Only what waits when the call begins: a handler that posts another event (a test's chain of
@@ -188,20 +241,11 @@ void Backend::WakeUp()
         PostMessageW(TheToolkit->Messages, WM_WAKEUP, 0, 0);
 }
 
-// The walk's 50 ms steps need the system's timer at its finest, which the multimedia library
-// sets for this process; it is loaded at the first pause, not at the start, which it would slow.
+// The walk's 50 ms steps need the system's timer at its finest. A walk is the pauses of one
+// handler: the first pause asks for the fine timer, and the loop gives it back once that handler
+// has ended and the program waits for the player again.
 void Backend::SleepFor(int Milliseconds)
 {
-    static const bool FineTimer = [] {
-        using TBeginPeriod = UINT(WINAPI*)(UINT);
-        // From the system's folder only: a file of that name beside the program is never loaded.
-        const HMODULE Multimedia =
-            LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        const auto Begin = Multimedia ? reinterpret_cast<TBeginPeriod>(reinterpret_cast<void*>(
-                                            GetProcAddress(Multimedia, "timeBeginPeriod")))
-                                      : nullptr;
-        return Begin && Begin(1) == TIMERR_NOERROR;
-    }();
-    (void)FineTimer;
+    FineTimer::Hold();
     ::Sleep(static_cast<DWORD>(Milliseconds));
 }

@@ -1,18 +1,19 @@
-// Whole-file reading and the all-or-nothing replacement of a file, through the wide Win32 API.
+// Reading a file and the all-or-nothing replacement of a file, through the wide Win32 API.
 #include "platform/Files.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/FileErrors.h"
 #include "platform/SysUtils.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/Utf8Path.h"
+#include "platform/win32/LongPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +34,69 @@ struct THandle
     }
 };
 
+// A name as the system's functions take it: full, and in the extended form where it is too long
+// for the plain one (a folder of 250 characters with the temporary's name in it).
+std::wstring SystemName(const fs::path& Name)
+{
+    // A final name that the system gave is in the extended form already.
+    const std::wstring& Given = Name.native();
+    if (std::wstring_view(Given).substr(0, 4) == std::wstring_view(LR"(\\?\)"))
+        return Given;
+    std::error_code Error;
+    const fs::path Full = fs::absolute(Name, Error);
+    if (Error)
+        return Name.wstring();
+    return LongPaths::ExtendedWhereNeeded(Full.lexically_normal().make_preferred().wstring());
+}
+
 bool IsFolder(const fs::path& Name)
 {
-    const DWORD Attributes = GetFileAttributesW(Name.c_str());
+    const DWORD Attributes = GetFileAttributesW(SystemName(Name).c_str());
     return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Refuses an open handle that is no file on a disk: a pipe, a console or another device.
+void CheckRegular(const char* What, const std::string& FileName, HANDLE File)
+{
+    switch (GetFileType(File)) {
+    case FILE_TYPE_DISK:
+        return;
+    case FILE_TYPE_PIPE:
+        FileErrors::NotAFile(What, FileName, FileErrors::TNotAFile::Pipe);
+    case FILE_TYPE_CHAR:
+        FileErrors::NotAFile(What, FileName, FileErrors::TNotAFile::Device);
+    default:
+        FileErrors::NotAFile(What, FileName, FileErrors::TNotAFile::Other);
+    }
+}
+
+// Another program may hold the file for a moment: an antivirus that scans the new save, the
+// search indexer, a backup. What such a program refuses is tried again a few times, each wait
+// longer, about 0.8 s in all, before it is taken for the answer.
+bool IsHeld(DWORD ErrorCode)
+{
+    return ErrorCode == ERROR_SHARING_VIOLATION || ErrorCode == ERROR_LOCK_VIOLATION ||
+           ErrorCode == ERROR_ACCESS_DENIED;
+}
+
+template <class TAttempt> bool Retried(TAttempt Attempt)
+{
+    constexpr DWORD Waits[] = {25, 50, 100, 200, 400};
+    for (const DWORD Wait : Waits) {
+        if (Attempt())
+            return true;
+        if (!IsHeld(GetLastError()))
+            return false;
+        Sleep(Wait);
+    }
+    return Attempt();
+}
+
+HANDLE OpenExisting(const fs::path& Name, DWORD Access)
+{
+    return CreateFileW(SystemName(Name).c_str(), Access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Removes the temporary file unless the move has made it the target.
@@ -47,36 +107,31 @@ struct TTemporary
     ~TTemporary()
     {
         if (!Kept && !Name.empty())
-            DeleteFileW(Name.c_str());
+            DeleteFileW(SystemName(Name).c_str());
     }
 };
 
-// A new file beside Target, opened for writing, that did not exist before: two saves at once,
-// from two copies of the program, never write into the same temporary. No other program may
-// open it meanwhile.
-HANDLE CreateTemporary(const std::string& FileName, const fs::path& Target, fs::path& Name)
+// A new file beside Target, of the game's short pattern, opened for writing, that did not exist
+// before: two saves at once, from two copies of the program, never write into the same
+// temporary. No other program may open it meanwhile.
+HANDLE CreateTemporary(const std::string& FileName, const fs::path& Folder, fs::path& Name)
 {
-    static unsigned long long Counter = 0;
-    const auto Clock = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    constexpr int Attempts = 100;
-    for (int Attempt = 0;; ++Attempt) {
-        const unsigned long long Unique =
-            Clock * 1000003ull + GetCurrentProcessId() * 7919ull + ++Counter;
-        char Suffix[32];
-        std::snprintf(Suffix, sizeof Suffix, ".%016llx.tmp", Unique);
-        Name = Target.parent_path() / PathFromUtf8("." + Utf8FromPath(Target.filename()) + Suffix);
-        const HANDLE File = CreateFileW(Name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (File != INVALID_HANDLE_VALUE)
-            return File;
-        const DWORD ErrorCode = GetLastError();
-        const bool Taken = ErrorCode == ERROR_FILE_EXISTS || ErrorCode == ERROR_ALREADY_EXISTS;
-        if (!Taken || Attempt + 1 == Attempts) {
-            Name.clear();
-            FileErrors::OpenForWritingFailed(FileName, ErrorCode);
-        }
-    }
+    HANDLE File = INVALID_HANDLE_VALUE;
+    DWORD ErrorCode = 0;
+    const std::optional<fs::path> Made =
+        TemporaryFiles::MakeUnique(Folder, GetCurrentProcessId(), [&](const fs::path& Candidate) {
+            File = CreateFileW(SystemName(Candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (File != INVALID_HANDLE_VALUE)
+                return TemporaryFiles::TAttempt::Made;
+            ErrorCode = GetLastError();
+            const bool Taken = ErrorCode == ERROR_FILE_EXISTS || ErrorCode == ERROR_ALREADY_EXISTS;
+            return Taken ? TemporaryFiles::TAttempt::Taken : TemporaryFiles::TAttempt::Refused;
+        });
+    if (!Made)
+        FileErrors::OpenForWritingFailed(FileName, ErrorCode);
+    Name = *Made;
+    return File;
 }
 
 void WriteAll(const std::string& FileName, HANDLE File, std::string_view Bytes)
@@ -93,69 +148,134 @@ void WriteAll(const std::string& FileName, HANDLE File, std::string_view Bytes)
     }
 }
 
+// The final name of an open file, a link followed, in the extended form.
+fs::path FinalName(const std::string& FileName, HANDLE File)
+{
+    std::wstring Final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD Length =
+            GetFinalPathNameByHandleW(File, Final.data(), static_cast<DWORD>(Final.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (Length == 0)
+            FileErrors::OpenForWritingFailed(FileName, GetLastError());
+        if (Length < Final.size()) {
+            Final.resize(Length);
+            return fs::path(Final);
+        }
+        Final.resize(Length);
+    }
+}
+
 // The file that the save replaces: FileName, or where it leads when it is a link, which stays.
 // An existing file that may not be opened for writing is not replaced, as Windows changes a
 // read-only file in no other way either; Wine would replace it, so the attribute is asked too.
+// A device's name (NUL, COM1) is no file to replace, and is refused.
 fs::path ReplacedFile(const std::string& FileName)
 {
     const fs::path Name = PathFromUtf8(FileName);
-    const DWORD Attributes = GetFileAttributesW(Name.c_str());
-    // A missing file is made; a folder in its place is reported when the move fails.
-    if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & FILE_ATTRIBUTE_DIRECTORY))
+    const DWORD Attributes = GetFileAttributesW(SystemName(Name).c_str());
+    // A folder in the file's place is reported when the move fails.
+    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Name;
-    if (Attributes & FILE_ATTRIBUTE_READONLY)
+    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_READONLY))
         FileErrors::OpenForWritingFailed(FileName, ERROR_ACCESS_DENIED);
-    THandle Existing{CreateFileW(Name.c_str(), GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    if (Existing.Value == INVALID_HANDLE_VALUE)
-        FileErrors::OpenForWritingFailed(FileName, GetLastError());
-    if (!(Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    THandle Existing;
+    if (!Retried([&] {
+            Existing.Value = OpenExisting(Name, GENERIC_WRITE);
+            return Existing.Value != INVALID_HANDLE_VALUE;
+        })) {
+        const DWORD ErrorCode = GetLastError();
+        // A missing file is made; a missing folder is reported when the new file is not.
+        if (ErrorCode == ERROR_FILE_NOT_FOUND || ErrorCode == ERROR_PATH_NOT_FOUND)
+            return Name;
+        FileErrors::OpenForWritingFailed(FileName, ErrorCode);
+    }
+    CheckRegular(FileErrors::OpeningForWriting, FileName, Existing.Value);
+    if (Attributes == INVALID_FILE_ATTRIBUTES || !(Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return Name;
-    wchar_t Final[MAX_PATH * 4];
-    const DWORD Length = GetFinalPathNameByHandleW(Existing.Value, Final, std::size(Final),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (Length == 0 || Length >= std::size(Final))
-        FileErrors::OpenForWritingFailed(FileName,
-                                         Length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
-    return fs::path(std::wstring(Final, Length));
+    return FinalName(FileName, Existing.Value);
+}
+
+// The replacement, held by no program any more, flushed to the disk. Windows has no way to flush
+// a folder; flushing the file writes its data and its record in the file system, and on NTFS the
+// file system's journal up to that point, which holds the rename. MOVEFILE_WRITE_THROUGH alone
+// would not do: it waits only for a move that copies the file to another volume.
+void FlushReplaced(const std::string& FileName, const fs::path& Replaced)
+{
+    THandle File;
+    if (!Retried([&] {
+            File.Value = OpenExisting(Replaced, GENERIC_WRITE);
+            return File.Value != INVALID_HANDLE_VALUE;
+        }) ||
+        !FlushFileBuffers(File.Value))
+        FileErrors::WriteFailed(FileName, GetLastError());
+}
+
+// Temporaries of the game's own pattern that a save killed long ago left in Folder. One written
+// now is never that old, and is held open without sharing, so that it cannot be removed anyway.
+void RemoveLeftovers(const fs::path& Folder)
+{
+    WIN32_FIND_DATAW Found;
+    const std::wstring Pattern = SystemName(
+        Folder / (std::string(TemporaryFiles::Prefix) + "*" + std::string(TemporaryFiles::Suffix)));
+    const HANDLE Search = FindFirstFileW(Pattern.c_str(), &Found);
+    if (Search == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME Now;
+    GetSystemTimeAsFileTime(&Now);
+    const auto Ticks = [](const FILETIME& Time) {
+        return ULARGE_INTEGER{{Time.dwLowDateTime, Time.dwHighDateTime}}.QuadPart;
+    };
+    // File times count 100 ns.
+    const unsigned long long Age =
+        std::chrono::duration_cast<std::chrono::seconds>(TemporaryFiles::LeftoverAge).count() *
+        10'000'000ull;
+    do {
+        const fs::path Name = Found.cFileName;
+        if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            TemporaryFiles::IsTemporary(Utf8FromPath(Name)) &&
+            Ticks(Now) - Ticks(Found.ftLastWriteTime) >= Age)
+            DeleteFileW(SystemName(Folder / Name).c_str());
+    } while (FindNextFileW(Search, &Found));
+    FindClose(Search);
 }
 
 } // namespace
 
-std::string ReadFileBytes(const std::string& FileName)
+void ReadFileInPieces(const std::string& FileName,
+                      const std::function<bool(std::string_view Piece)>& Take)
 {
     const fs::path Name = PathFromUtf8(FileName);
     // Opening a folder fails with "access denied"; it is reported as what it is.
     if (IsFolder(Name))
         FileErrors::OpenFailed(FileName, IsAFolder);
     // Other programs may read, write, rename or remove the file meanwhile, as on POSIX systems.
-    THandle File{CreateFileW(
-        Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
+    THandle File{CreateFileW(SystemName(Name).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                             nullptr)};
     if (File.Value == INVALID_HANDLE_VALUE)
         FileErrors::OpenFailed(FileName, GetLastError());
-    std::string Bytes;
-    char Buffer[1 << 14];
+    CheckRegular(FileErrors::Opening, FileName, File.Value);
+    char Buffer[ReadPieceSize];
     for (;;) {
         DWORD Got = 0;
         if (!ReadFile(File.Value, Buffer, sizeof Buffer, &Got, nullptr))
             FileErrors::ReadFailed(FileName, GetLastError());
-        if (Got == 0)
-            return Bytes;
-        Bytes.append(Buffer, Got);
+        if (Got == 0 || !Take(std::string_view(Buffer, Got)))
+            return;
     }
 }
 
 // The new file is a plain new file of the folder: its access rights are the folder's, as
-// Windows gives every new file; owners and permission bits are the POSIX side's. No flush of
-// the folder is needed: the move is written through.
+// Windows gives every new file; owners and permission bits are the POSIX side's.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
 {
     const fs::path Replaced = ReplacedFile(FileName);
+    const fs::path Folder = TemporaryFiles::FolderOf(Replaced);
     // The guard is declared before the handle, so that the file is closed before it is removed.
     TTemporary Temporary;
-    THandle File{CreateTemporary(FileName, Replaced, Temporary.Name)};
+    THandle File{CreateTemporary(FileName, Folder, Temporary.Name)};
     WriteAll(FileName, File.Value, Bytes);
     if (!FlushFileBuffers(File.Value))
         FileErrors::WriteFailed(FileName, GetLastError());
@@ -163,11 +283,17 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
     File.Value = INVALID_HANDLE_VALUE;
     if (!CloseHandle(Written))
         FileErrors::WriteFailed(FileName, GetLastError());
-    // Write-through: the move is on the disk when the call returns.
-    if (!MoveFileExW(Temporary.Name.c_str(), Replaced.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD ErrorCode = GetLastError();
-        FileErrors::WriteFailed(FileName, IsFolder(Replaced) ? IsAFolder : ErrorCode);
-    }
+    const std::wstring From = SystemName(Temporary.Name), To = SystemName(Replaced);
+    if (!Retried([&] {
+            if (IsFolder(Replaced)) {
+                SetLastError(IsAFolder);
+                return false;
+            }
+            return MoveFileExW(From.c_str(), To.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        }))
+        FileErrors::WriteFailed(FileName, GetLastError());
     Temporary.Kept = true;
+    FlushReplaced(FileName, Replaced);
+    RemoveLeftovers(Folder);
 }

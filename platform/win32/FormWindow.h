@@ -101,6 +101,9 @@ public:
     // is sized when it is about to show (RefitBeforeShow).
     void Refit();
     void RefitBeforeShow();
+    // The window has come to a screen of density Dpi: the pictures take its whole step, the
+    // texts its density, and the window Suggested's place (or stays where it is, without one).
+    void Rescale(int Dpi, const RECT* Suggested);
 
 private:
     DWORD Style() const;
@@ -108,12 +111,16 @@ private:
     RECT FrameAround(bool WithMenu) const;
     void ApplyStyle();
     void Resize();
+    void MakeFont();
+    LRESULT Paint();
 
     TForm& FForm;
     TClientRouter& FClient;
     bool FSizeable = true;
     TBorderIcons FIcons;
     std::wstring FCaption;
+    TFont FFontSpec;
+    bool FHasFont = false;
     bool FRefitDue = false;
     HWND FHandle = nullptr;
     HFONT FFont = nullptr;

@@ -2,6 +2,7 @@
 // font and position, and its window procedure.
 #include "platform/Forms.h"
 
+#include "FineTimer.h"
 #include "FormWindow.h"
 #include "MenuPeer.h"
 #include "Toolkit.h"
@@ -83,14 +84,24 @@ void TFormWindow::SetCaption(const std::string& Value)
 LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
 {
     switch (Message) {
-    case WM_PAINT: {
-        PAINTSTRUCT Paint;
-        if (const HDC Target = BeginPaint(FHandle, &Paint)) {
-            FClient.Paint(Target);
-            EndPaint(FHandle, &Paint);
-        }
+    case WM_PAINT:
+        return Paint();
+    case WM_SYSCOLORCHANGE:
+        // The common controls keep the colours they read; the client area reads them at each
+        // paint.
+        for (HWND Child = GetWindow(FHandle, GW_CHILD); Child;
+             Child = GetWindow(Child, GW_HWNDNEXT))
+            SendMessageW(Child, WM_SYSCOLORCHANGE, WParam, LParam);
+        InvalidateRect(FHandle, nullptr, FALSE);
         return 0;
-    }
+    case WM_DPICHANGED:
+        Rescale(LOWORD(WParam), reinterpret_cast<const RECT*>(LParam));
+        return 0;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+        // A pause that let the menu or a move of the window in waits until they end.
+        FineTimer::Release();
+        break;
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
     case WM_LBUTTONDOWN:
@@ -113,6 +124,24 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
         return 0;
     }
     return DefWindowProcW(FHandle, Message, WParam, LParam);
+}
+
+// The paint is ended also when drawing fails (no memory for the picture): else its device context
+// is never given back, and each failed paint would lose one more.
+LRESULT TFormWindow::Paint()
+{
+    PAINTSTRUCT Paint;
+    const HDC Target = BeginPaint(FHandle, &Paint);
+    if (!Target)
+        return 0;
+    try {
+        FClient.Paint(Target);
+    } catch (...) {
+        // What could not be drawn shows at the next change; the error has nobody to tell in
+        // the middle of a paint.
+    }
+    EndPaint(FHandle, &Paint);
+    return 0;
 }
 
 void TFormWindow::SetSizeable(bool Value)
@@ -152,23 +181,65 @@ void TFormWindow::ApplyStyle()
 
 void TFormWindow::SetFont(const TFont& Value)
 {
-    const int Scale = Toolkit().Scale;
+    FFontSpec = Value;
+    FHasFont = true;
+    MakeFont();
+}
+
+// Texts follow the screen's true density, as the system's own (the menu's) do: a whole step
+// would make them too small beside the menu at 120 dots per inch and too large at 144.
+void TFormWindow::MakeFont()
+{
+    if (!FHasFont)
+        return;
     // A negative height is the character height, a positive one the cell height, in pixels at
     // 96 dots per inch.
     const HFONT Font =
-        CreateFontW(Value.Height * Scale, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_SWISS, Widen(Value.Name).c_str());
+        CreateFontW(MulDiv(FFontSpec.Height, Toolkit().Dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Widen(FFontSpec.Name).c_str());
     if (!Font)
         return;
-    if (FFont)
-        DeleteObject(FFont);
+    const HFONT Old = FFont;
     FFont = Font;
     FClient.SetFont(Font);
+    if (FHandle)
+        for (HWND Child = GetWindow(FHandle, GW_CHILD); Child;
+             Child = GetWindow(Child, GW_HWNDNEXT))
+            SendMessageW(Child, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+    if (Old)
+        DeleteObject(Old);
+}
+
+void TFormWindow::Rescale(int Dpi, const RECT* Suggested)
+{
+    Toolkit().SetDpi(Dpi);
+    MakeFont();
     if (!FHandle)
         return;
     for (HWND Child = GetWindow(FHandle, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
-        SendMessageW(Child, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+        SendMessageW(Child, WM_RESCALE, 0, 0);
+    RECT Place;
+    if (Suggested)
+        Place = *Suggested;
+    else
+        GetWindowRect(FHandle, &Place);
+    // The suggested rectangle is the old one grown by the ratio of the densities; the client
+    // area grows by whole steps instead, so the window takes its own size, centred where the
+    // system put the suggested one, which keeps it on the screen that asked. A menu bar that
+    // wraps differently at the new size makes the window higher (Resize): it is centred again.
+    const auto CentreIn = [this, &Place](int Width, int Height, UINT Flags) {
+        SetWindowPos(FHandle, nullptr, (Place.left + Place.right - Width) / 2,
+                     (Place.top + Place.bottom - Height) / 2, Width, Height,
+                     Flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const RECT Planned = FrameAround(GetMenu(FHandle) != nullptr);
+    CentreIn(Planned.right - Planned.left, Planned.bottom - Planned.top, 0);
+    Resize();
+    RECT Frame;
+    GetWindowRect(FHandle, &Frame);
+    CentreIn(Frame.right - Frame.left, Frame.bottom - Frame.top, SWP_NOSIZE);
+    InvalidateRect(FHandle, nullptr, FALSE);
 }
 
 // While the window is hidden its size waits for the show: each resize costs the system a round of
@@ -193,7 +264,7 @@ RECT TFormWindow::FrameAround(bool WithMenu) const
 {
     const int Scale = Toolkit().Scale;
     RECT Frame{0, 0, FForm.ClientWidth() * Scale, FForm.ClientHeight() * Scale};
-    AdjustWindowRectEx(&Frame, Style(), WithMenu, ExtendedStyle);
+    AdjustFrameForDpi(Frame, Style(), WithMenu, ExtendedStyle, Toolkit().Dpi);
     return Frame;
 }
 
@@ -318,6 +389,10 @@ void TForm::Show()
     if (!IsWindowVisible(Window)) {
         FWindow->RefitBeforeShow();
         ApplyPosition();
+        // Centred on a screen of another density than the system's (changed since the player
+        // signed in), the window takes that screen's.
+        if (const int Dpi = WindowDpi(Window); Dpi != Toolkit().Dpi)
+            FWindow->Rescale(Dpi, nullptr);
     }
     ShowWindow(Window, SW_SHOW);
     UpdateWindow(Window);

@@ -1,6 +1,8 @@
 // The image control on Win32: windowless, drawn by its form's client area, its transparent
 // colour left out.
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "FormWindow.h"
 #include "platform/PictureData.h"
@@ -47,26 +49,26 @@ public:
             FParent->Invalidate(FLeft, FTop, FWidth, FHeight);
     }
 
-    void ShowPicture(const TPictureData& Picture, bool Transparent) override
+    void ShowPicture(std::shared_ptr<const TPictureData> Picture, bool Transparent) override
     {
-        FPicture = Picture;
-        FTransparent = Transparent && !Picture.Empty();
+        FPicture = std::move(Picture);
+        FTransparent = Transparent && !FPicture->Empty();
         Changed();
     }
 
     // The picture stands at the control's top-left corner, cut to the control and the canvas.
     void Draw(TCanvas& Canvas) const override
     {
-        if (FPicture.Empty())
+        if (FPicture->Empty())
             return;
-        const std::uint32_t Key = FPicture.TransparentColour();
-        const int Columns = std::min(FWidth, FPicture.Width);
-        const int Rows = std::min(FHeight, FPicture.Height);
+        const std::uint32_t Key = FPicture->TransparentColour();
+        const int Columns = std::min(FWidth, FPicture->Width);
+        const int Rows = std::min(FHeight, FPicture->Height);
         for (int Y = std::max(0, -FTop); Y < Rows && FTop + Y < Canvas.Height; ++Y) {
             std::uint32_t* Line =
                 Canvas.Pixels.data() + static_cast<size_t>(FTop + Y) * Canvas.Width;
             for (int X = std::max(0, -FLeft); X < Columns && FLeft + X < Canvas.Width; ++X) {
-                const std::uint32_t Colour = FPicture.At(X, Y);
+                const std::uint32_t Colour = FPicture->At(X, Y);
                 if (!FTransparent || Colour != Key)
                     Line[FLeft + X] = Colour;
             }
@@ -76,7 +78,8 @@ public:
 private:
     TClientRouter* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
-    TPictureData FPicture;
+    // Shared with the picture, never copied.
+    std::shared_ptr<const TPictureData> FPicture = std::make_shared<const TPictureData>();
     bool FTransparent = false;
 };
 } // namespace

@@ -9,14 +9,8 @@
 #include "platform/ComCtrls.h"
 
 namespace {
-// The mouse goes through the bar to the form beneath, which routes it as it routes the board's.
-LRESULT CALLBACK PassMouseThrough(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
-                                  DWORD_PTR)
-{
-    if (Message == WM_NCHITTEST)
-        return HTTRANSPARENT;
-    return DefSubclassProc(Window, Message, WParam, LParam);
-}
+LRESULT CALLBACK StatusWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                                  DWORD_PTR Peer);
 
 class TStatusWindow : public TControlPeer
 {
@@ -36,7 +30,8 @@ public:
                                   Client.Window(), nullptr, Toolkit().Instance, nullptr);
         if (!FHandle)
             return;
-        SetWindowSubclass(FHandle, PassMouseThrough, 0, 0);
+        FLeft = Left, FTop = Top, FWidth = Width, FHeight = Height;
+        SetWindowSubclass(FHandle, StatusWindowProc, 0, reinterpret_cast<DWORD_PTR>(this));
         if (Client.Font())
             SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Client.Font()), FALSE);
         Changed();
@@ -46,16 +41,24 @@ public:
     {
         if (!FHandle)
             return;
-        RemoveWindowSubclass(FHandle, PassMouseThrough, 0);
+        RemoveWindowSubclass(FHandle, StatusWindowProc, 0);
         DestroyWindow(FHandle);
         FHandle = nullptr;
     }
 
     void SetBounds(int Left, int Top, int Width, int Height) override
     {
+        FLeft = Left, FTop = Top, FWidth = Width, FHeight = Height;
         const int Scale = Toolkit().Scale;
         if (FHandle)
             MoveWindow(FHandle, Left * Scale, Top * Scale, Width * Scale, Height * Scale, TRUE);
+    }
+
+    // The screen's scale has changed.
+    void Rescale()
+    {
+        SetBounds(FLeft, FTop, FWidth, FHeight);
+        Changed();
     }
 
     // The parts end where each panel's width ends; the last runs to the bar's end.
@@ -83,7 +86,23 @@ public:
 private:
     const TStatusPanels& FPanels;
     HWND FHandle = nullptr;
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0; // design pixels
 };
+
+LRESULT CALLBACK StatusWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                                  DWORD_PTR Peer)
+{
+    switch (Message) {
+    case WM_NCHITTEST:
+        // The mouse goes through the bar to the form beneath, which routes it as it routes the
+        // board's.
+        return HTTRANSPARENT;
+    case WM_RESCALE:
+        reinterpret_cast<TStatusWindow*>(Peer)->Rescale();
+        return 0;
+    }
+    return DefSubclassProc(Window, Message, WParam, LParam);
+}
 } // namespace
 
 std::unique_ptr<TControlPeer> Backend::NewStatusBar(const TStatusPanels& Panels)

@@ -8,6 +8,7 @@ namespace {
 // Codes that the compiler's headers may lack.
 constexpr DWORD DirectoryNotSupported = 336; // ERROR_DIRECTORY_NOT_SUPPORTED
 constexpr DWORD DiskQuotaExceeded = 1295;    // ERROR_DISK_QUOTA_EXCEEDED
+constexpr DWORD NoSuchDevice = 433;          // ERROR_NO_SUCH_DEVICE: Wine's answer for a socket
 
 } // namespace
 
@@ -65,6 +66,8 @@ std::string SysErrorMessage(int ErrorCode)
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
         return "недостаточно памяти";
+    case NoSuchDevice:
+        return "такого устройства нет";
     case ERROR_NOT_SUPPORTED:
         return "действие не поддерживается";
     case ERROR_INVALID_PARAMETER:

@@ -115,16 +115,19 @@ TEST_P(SpiderIcon, isMirrorSymmetric)
 
 INSTANTIATE_TEST_SUITE_P(EachSize, SpiderIcon, ::testing::Values(16, 24, 32, 48, 64, 128, 256));
 
-TEST(WindowsIcon, holdsSixImagesInTheirSizesAndDepths)
+// The six bitmaps of the older systems, and the 256-pixel image of Explorer's large views as PNG.
+TEST(WindowsIcon, holdsSevenImagesInTheirSizesAndDepths)
 {
     const std::vector<TIconEntry> Entries = DecodeIco(ReadBytes(Resources / "rovella.ico"));
-    const std::vector<std::pair<int, int>> Expected = {{16, 4},  {16, 8},  {16, 32},
-                                                       {24, 32}, {32, 32}, {48, 32}};
+    const std::vector<std::tuple<int, int, bool>> Expected = {
+        {16, 4, false},  {16, 8, false},  {16, 32, false}, {24, 32, false},
+        {32, 32, false}, {48, 32, false}, {256, 32, true}};
     ASSERT_EQ(Entries.size(), Expected.size());
     for (std::size_t I = 0; I < Entries.size(); ++I) {
-        EXPECT_EQ(Entries[I].Width, Expected[I].first) << "image " << I;
-        EXPECT_EQ(Entries[I].Height, Expected[I].first) << "image " << I;
-        EXPECT_EQ(Entries[I].BitsPerPixel, Expected[I].second) << "image " << I;
+        EXPECT_EQ(Entries[I].Width, std::get<0>(Expected[I])) << "image " << I;
+        EXPECT_EQ(Entries[I].Height, std::get<0>(Expected[I])) << "image " << I;
+        EXPECT_EQ(Entries[I].BitsPerPixel, std::get<1>(Expected[I])) << "image " << I;
+        EXPECT_EQ(Entries[I].Png, std::get<2>(Expected[I])) << "image " << I;
     }
 }
 

@@ -195,6 +195,23 @@ std::vector<TIconEntry> DecodeIco(const TFileBytes& F)
         Need(At + Size <= F.size(), "an image runs past the end");
         Need(F[Dir + 2] == (E.BitsPerPixel == 4 ? 16 : 0), "wrong colour count in the directory");
         Need(Le(F, Dir + 4, 2) == 1, "the directory entry has no single plane");
+        // A PNG image (the largest size) holds its transparency in its alpha.
+        static const std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (Size >= 8 && std::equal(std::begin(PngSignature), std::end(PngSignature),
+                                    F.begin() + static_cast<std::ptrdiff_t>(At))) {
+            Need(E.BitsPerPixel == 32, "a PNG image is not of 32 bits in the directory");
+            E.Image =
+                DecodeStoredPng(TFileBytes(F.begin() + static_cast<std::ptrdiff_t>(At),
+                                           F.begin() + static_cast<std::ptrdiff_t>(At + Size)));
+            Need(E.Image.Width == E.Width && E.Image.Height == E.Height,
+                 "the PNG image disagrees with the directory");
+            for (const TPixel& P : E.Image.Pixels)
+                E.MaskSet.push_back(P.A == 0);
+            E.Png = true;
+            Expected = At + Size;
+            Entries.push_back(std::move(E));
+            continue;
+        }
         const TDibHeader H = ReadInfoHeader(F, At);
         Need(H.Width == E.Width && H.Height == 2 * E.Height && H.Bits == E.BitsPerPixel,
              "the DIB header disagrees with the directory");

@@ -47,8 +47,10 @@ struct TIconEntry
     int BitsPerPixel = 0;
     TImageData Image;          // colours from the DIB; A is 0 where the AND mask says transparent
     std::vector<bool> MaskSet; // the AND mask, top row first: true = transparent
+    bool Png = false;          // a PNG image, whose mask is where its alpha is 0
 };
 
-// Every image of a .ico file: the directory, each DIB header (width, double height, one plane,
-// BI_RGB, sizes) and the colour and mask data. Throws std::runtime_error on any mismatch.
+// Every image of a .ico file: the directory, each PNG image or DIB header (width, double height,
+// one plane, BI_RGB, sizes) and the colour and mask data. Throws std::runtime_error on any
+// mismatch.
 std::vector<TIconEntry> DecodeIco(const TFileBytes& File);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BitmapBuilder.h"
+#include "platform/BitmapFile.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
@@ -13,12 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void PutLE(std::string& Bytes, std::uint32_t Value, int Size)
-{
-    for (int I = 0; I < Size; ++I)
-        Bytes.push_back(static_cast<char>((Value >> (8 * I)) & 0xFF));
-}
 
 // A 24-bit bitmap whose pixel (X, Y) is Colour(X, Y), as 0xRRGGBB. DeclaredHeight, when given,
 // is what the header claims.
@@ -81,20 +77,39 @@ TEST_F(PictureTest, readsAWindowsBitmapWithItsSizeAndPixels)
     EXPECT_EQ(Picture.Pixel(2, 1), 0xFF0000u);
 }
 
+// The report names the file and, where a case gives it, the reader's own Russian reason.
 TEST_F(PictureTest, badFilesRaiseErrorsThatNameTheFileAndLeaveThePictureAsItWas)
 {
     const std::string Good = Bitmap(5, 4, Framed);
+    std::string Table;
+    for (int I = 0; I < 256; ++I)
+        PutLE(Table, 0xFF0000, 4);
     struct Case
     {
         const char* Name;
         std::string Bytes;
+        const char* Reason = nullptr;
     };
     const Case Cases[] = {
-        {"text.bmp", "это не рисунок"},
+        {"text.bmp", "это не рисунок", "это не рисунок в формате BMP"},
         {"empty.bmp", ""},
-        {"truncated.bmp", Good.substr(0, Good.size() - 10)},
+        {"truncated.bmp", Good.substr(0, Good.size() - 10), "файл рисунка обрезан"},
         {"huge.bmp", Bitmap(5, 4, Framed, 30000)},
         {"wide.bmp", Bitmap(5, 4, Framed, -(1 << 20))},
+        {"untabled.bmp", TBitmapFile{.BitCount = 8, .Pixels = Raw({1, 0, 0, 0})}.Bytes(),
+         "таблица цветов выходит за пределы файла"},
+        {"compressedHuge.bmp",
+         TBitmapFile{.Width = 5600,
+                     .Height = 5600,
+                     .BitCount = 8,
+                     .Compression = 1,
+                     .Extra = Table,
+                     .Pixels = Raw({0, 1})}
+             .Bytes(),
+         "рисунок слишком велик: 5600 × 5600 точек, а допускается не больше 1024 × 1024"},
+        // Refused by its length before it is read whole.
+        {"long.bmp", Good + std::string(MaxPictureFileSize, '\0'),
+         "файл длиннее 8 МиБ, а такого рисунка быть не может"},
     };
     TPicture Picture;
     Picture.LoadFromFile(Write("ok.bmp", Good));
@@ -105,9 +120,39 @@ TEST_F(PictureTest, badFilesRaiseErrorsThatNameTheFileAndLeaveThePictureAsItWas)
             ADD_FAILURE() << C.Name << " was read";
         } catch (const EInvalidGraphic& E) {
             EXPECT_NE(E.Message().find(Path), std::string::npos) << E.Message();
+            if (C.Reason) {
+                EXPECT_EQ(E.Message(), "Файл \"" + ExpandFileName(Path) +
+                                           "\" не удаётся прочесть как рисунок: " + C.Reason + ".");
+            }
         }
         EXPECT_EQ(Picture.Width(), 5) << C.Name;
     }
+}
+
+// The 12-byte header of OS/2 1.x, its colour table of three bytes an entry, read and drawn.
+TEST_F(PictureTest, pictureWithTheCoreHeaderIsReadAndDrawn)
+{
+    std::string Table = ColourTable({0x00FF00, 0xFF0000}, 3);
+    Table.append(254 * 3, '\0');
+    TForm Form(nullptr);
+    Form.SetClientWidth(4);
+    Form.SetClientHeight(4);
+    auto* Image = new TImage(&Form);
+    Image->SetAutoSize(true);
+    Image->Picture()->LoadFromFile(
+        Write("core.bmp", TBitmapFile{.HeaderSize = 12,
+                                      .Width = 2,
+                                      .Height = 2,
+                                      .BitCount = 8,
+                                      .Extra = Table,
+                                      .Pixels = Raw({0, 1, 0, 0, 1, 1, 0, 0})}
+                              .Bytes()));
+    Image->SetParent(&Form);
+    EXPECT_EQ(Image->Width(), 2);
+    const auto Shot = TestDriver::Grab(Form);
+    EXPECT_EQ(Shot.At(0, 0), 0xFF0000u);
+    EXPECT_EQ(Shot.At(0, 1), 0x00FF00u);
+    EXPECT_EQ(Shot.At(1, 1), 0xFF0000u);
 }
 
 TEST_F(PictureTest, missingFileOrFolderRaisesAnOpenErrorWithTheFullPath)

@@ -1,8 +1,10 @@
 // An fsync of this program's own that records the flushes of folders and then calls the C
-// library's: the file functions call fsync of the program, not of the library.
+// library's: the file functions call fsync of the program, not of the library. It also ends the
+// process at a file's flush when a test asks.
 #include "FolderSyncs.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,13 @@
 namespace {
 std::optional<std::filesystem::path> TheWatched;
 std::vector<FolderSyncs::TSync> TheSyncs;
+bool TheKill = false;
 } // namespace
+
+void FolderSyncs::KillAtFileSync()
+{
+    TheKill = true;
+}
 
 void FolderSyncs::Watch(const std::filesystem::path& File)
 {
@@ -33,6 +41,8 @@ extern "C" int fsync(int Fd)
     struct stat Info
     {
     };
+    if (TheKill && fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode))
+        raise(SIGKILL);
     if (TheWatched && fstat(Fd, &Info) == 0 && S_ISDIR(Info.st_mode)) {
         std::ifstream In(*TheWatched, std::ios::binary);
         TheSyncs.push_back({Info.st_dev, Info.st_ino, {std::istreambuf_iterator<char>(In), {}}});

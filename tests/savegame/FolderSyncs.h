@@ -1,5 +1,5 @@
 // The flushes of folders that this test program asks the system for, seen by standing in for the
-// C library's fsync.
+// C library's fsync; and a save killed at the flush of its new file.
 #pragma once
 
 #include <sys/types.h>
@@ -21,5 +21,8 @@ struct TSync
 void Watch(const std::filesystem::path& File);
 // Ends the recording and gives what it saw.
 std::vector<TSync> Stop();
+// From now on the process ends with SIGKILL at the first flush of a regular file, as a save ends
+// when the game is killed between writing its new file and the rename. For a child process.
+void KillAtFileSync();
 
 } // namespace FolderSyncs

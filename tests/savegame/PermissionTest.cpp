@@ -3,13 +3,16 @@
 // Root writes past every permission, so these tests run as another user (see as-player).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "Child.h"
 #include "FileFolder.h"
+#include "FileSizeLimit.h"
 #include "FullDisk.h"
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
@@ -119,7 +122,7 @@ TEST_F(PermissionTest, failedWriteInPlacePutsTheOldBytesBack)
         std::size_t OldSize;
         std::size_t NewSize;
         rlim_t Limit;
-    } Cases[] = {{100, 166, 150}, {100, 166, 100}, {0, 166, 0}};
+    } Cases[] = {{100, 166, 150}, {100, 166, 100}, {0, 166, 0}, {300, 166, 100}};
     for (const auto& Case : Cases) {
         const struct stat Before =
             Prepare({"", 0555, 0644, Case.OldSize, Case.NewSize, TOutcome::WrittenInPlace});
@@ -133,6 +136,28 @@ TEST_F(PermissionTest, failedWriteInPlacePutsTheOldBytesBack)
                                            "\": " + SysErrorMessage(EFBIG) + ".");
             }
         }
+        EXPECT_EQ(Status("Save.txt").st_ino, Before.st_ino);
+        EXPECT_EQ(Content(), std::string(Case.OldSize, 'o')) << Case.Limit;
+        EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});
+        ASSERT_EQ(chmod(Folder.c_str(), 0700), 0);
+    }
+}
+
+// The same under a file size limit as the game meets it, with SIGXFSZ at its default action,
+// which would end the game at the first byte past the limit.
+TEST_F(PermissionTest, fileSizeLimitFailsTheSaveInPlaceWithoutEndingTheGame)
+{
+    const struct
+    {
+        std::size_t OldSize;
+        rlim_t Limit;
+    } Cases[] = {{300, 100}, {100, 150}, {0, 0}};
+    for (const auto& Case : Cases) {
+        const struct stat Before =
+            Prepare({"", 0555, 0644, Case.OldSize, 166, TOutcome::WrittenInPlace});
+        const int Result =
+            SaveUnderFileSizeLimit("Save.txt", FullPath("Save.txt"), Case.Limit, 166);
+        EXPECT_TRUE(ExitedWith(Result, 0)) << Case.Limit << ": status " << Result;
         EXPECT_EQ(Status("Save.txt").st_ino, Before.st_ino);
         EXPECT_EQ(Content(), std::string(Case.OldSize, 'o')) << Case.Limit;
         EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});

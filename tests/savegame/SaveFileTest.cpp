@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -257,6 +258,112 @@ TEST(SaveFileReading, longNumberIsCutShortInTheReport)
             << E.Message();
         EXPECT_LT(E.Message().size(), 200u);
     }
+}
+
+// A report shows what the player cannot see: a byte-order mark that an editor put before the
+// first number, a no-break space inside a number, and the other characters that draw nothing.
+TEST(SaveFileReading, invisibleCharactersAreShownByTheirCode)
+{
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+        std::size_t Offset;
+        std::string Shown;
+    } Cases[] = {
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "0 0",
+         0, "<U+FEFF>0"},
+        {"no-break space",
+         "0 1\xC2\xA0"
+         "2",
+         2, "1<U+00A0>2"},
+        {"zero-width space", "0 0 0\xE2\x80\x8B", 4, "0<U+200B>"},
+        {"right-to-left mark",
+         "\xE2\x80\x8F"
+         "5",
+         0, "<U+200F>5"},
+        {"control of 128 to 159",
+         "\xC2\x85"
+         "1",
+         0, "<U+0085>1"},
+        {"ideographic space", "1\xE3\x80\x80", 0, "1<U+3000>"},
+        {"tag character",
+         "\xF3\xA0\x80\x81"
+         "1",
+         0, "<U+E0001>1"},
+        // Visible letters of any script stay as they are.
+        {"Cyrillic and a sign", "\xD0\x81\xE2\x84\x96", 0, "Ё№"},
+    };
+    for (const auto& Case : Cases) {
+        try {
+            ParseSaveFile(Case.Bytes);
+            ADD_FAILURE() << Case.Name << " was read";
+        } catch (const ESaveFileError& E) {
+            EXPECT_EQ(E.Offset(), Case.Offset) << Case.Name;
+            EXPECT_NE(E.Message().find(": \"" + Case.Shown + "\" — не целое"), std::string::npos)
+                << Case.Name << ": " << E.Message();
+        }
+    }
+}
+
+// What the reader makes of data, refusal included, to compare two readings.
+std::string Outcome(const std::function<TSavedGame()>& Read)
+{
+    try {
+        const TSavedGame Saved = Read();
+        return FormatSaveFile(Saved.Board, Saved.Points, Saved.DestroyedLines);
+    } catch (const ESaveFileError& E) {
+        return "refused at " + std::to_string(E.Position()) + ", " + std::to_string(E.Offset()) +
+               ": " + E.Message();
+    }
+}
+
+// The load reads the file in pieces; wherever they are cut, within a number, a character or a
+// run of separators, it reads what the whole data reads.
+TEST(SaveFileReading, dataInPiecesReadsAsTheWhole)
+{
+    const std::string Plain = FormatSaveFile(VariedBoard(), 40, 9);
+    const std::string Long(200, '7');
+    const std::string Files[] = {
+        Plain,
+        "\t\t1  2\r\n3" + std::string(300, ' ') + "4",
+        Plain + " 12 trailing words",
+        WithNumber(82, "+" + std::string(100, '0') + "2147483647"),
+        WithNumber(83, Long),
+        WithNumber(5, Long + "x"),
+        WithNumber(5, std::string(30, 'x') + "\xD0\x81\xE2\x80\x8B\xF0\x9F\x98\x80" +
+                          std::string(60, 'y')),
+        "\xEF\xBB\xBF" + Plain,
+        WithNumber(9, "8"),
+        "",
+    };
+    for (const std::string& File : Files) {
+        const std::string Whole = Outcome([&] { return ParseSaveFile(File); });
+        for (std::size_t Size = 1; Size <= File.size() + 1; Size += Size < 80 ? 1 : 37) {
+            const std::string InPieces = Outcome([&] {
+                TSaveFileReader Reader;
+                for (std::size_t At = 0; At < File.size(); At += Size)
+                    if (!Reader.Take(std::string_view(File).substr(At, Size)))
+                        break;
+                return Reader.Finish();
+            });
+            ASSERT_EQ(InPieces, Whole) << "pieces of " << Size << " bytes of "
+                                       << testing::PrintToString(File.substr(0, 40));
+        }
+    }
+}
+
+// Once the 83rd number has ended the reader wants no more, so the load reads no further.
+TEST(SaveFileReading, readerWantsNothingAfterThe83rdNumber)
+{
+    const std::string Plain = FormatSaveFile(VariedBoard(), 40, 9);
+    TSaveFileReader Reader;
+    EXPECT_TRUE(Reader.Take(Plain));
+    EXPECT_FALSE(Reader.Take(" "));
+    EXPECT_FALSE(Reader.Take("x"));
+    EXPECT_EQ(Reader.Finish(), (TSavedGame{VariedBoard(), 40, 9}));
 }
 
 } // namespace

@@ -242,7 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"число 82 из 83 (очки)", "\"2147483648\"", "32 бита"}},
         TBadSave{"cellValue8", NumberAt(30, "8"), {"число 30 из 83", "\"8\"", "от 0 (пусто) до 7"}},
         TBadSave{"cellValueMinus1", NumberAt(81, "-1"), {"число 81 из 83", "\"-1\""}},
-        TBadSave{"badNumberAfterGoodCells", "1 2 3 4 5 6 x", {"число 7 из 83", "\"x\""}}),
+        TBadSave{"badNumberAfterGoodCells", "1 2 3 4 5 6 x", {"число 7 из 83", "\"x\""}},
+        // As an editor saves UTF-8 with a mark before the text; the mark is shown.
+        TBadSave{"byteOrderMark",
+                 "\xEF\xBB\xBF" + NumberAt(0, ""),
+                 {"число 1 из 83", "со смещения 0", "\"<U+FEFF>1\""}},
+        // A number far longer than any piece the load reads at once.
+        TBadSave{"numberOfAMillionDigits",
+                 NumberAt(2, std::string(1'000'000, '9')),
+                 {"число 2 из 83", "\"9999999999999999…\"", "32 бита"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SaveLoadTest, missingPictureOfASavedBallStopsTheLoadBeforeTheGameIsLost)

@@ -1,16 +1,28 @@
-// Where systems differ, the file functions keep the same promises: names in any script, and on
-// Windows a read-only file or one held open by another program that stays as it was.
+// Where systems differ, the file functions keep the same promises: names in any script and of
+// any length, leftovers of a killed save removed once old, and on Windows a read-only file, a
+// device's name, a long path, and a file held by another program.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#endif
 
 #include "FileFolder.h"
 #include "SystemErrors.h"
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/Utf8Path.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +48,175 @@ TEST_F(FilesTest, namesInCyrillicAreWrittenReadAndReportedInFull)
     }
 }
 
+TEST_F(FilesTest, saveRemovesOnlyOldLeftoversOfItsOwnPattern)
+{
+    using std::chrono::minutes;
+    const auto Age = [](const char* Name, minutes Ago) {
+        Write(Name, "left");
+        fs::last_write_time(Name, fs::file_time_type::clock::now() - Ago);
+    };
+    Age(".rovella-0123abcd.tmp", minutes(61));
+    Age(".rovella-89abcdef.tmp", minutes(10));  // another save may be writing it
+    Age(".rovella-4567ABCD.tmp", minutes(120)); // not the game's pattern
+    Age(".Save.txt.0123456789abcdef.tmp", minutes(120));
+    Age("notes.tmp", minutes(120));
+    WriteFileAtomically("Save.txt", "new");
+    EXPECT_EQ(Names(),
+              (std::set<std::string>{"Save.txt", ".rovella-89abcdef.tmp", ".rovella-4567ABCD.tmp",
+                                     ".Save.txt.0123456789abcdef.tmp", "notes.tmp"}));
+}
+
+// The longest name a file system allows (255 bytes on POSIX, 255 characters on Windows) still
+// leaves room for the temporary's name, which is short; on Windows the full path is then longer
+// than the plain form takes.
+TEST_F(FilesTest, fileWithTheLongestNameIsReplacedAndRead)
+{
+    const std::string Long(255, 'L');
+    WriteFileAtomically(Long, "first");
+    WriteFileAtomically(Long, "second");
+    EXPECT_EQ(ReadFileBytes(Long), "second");
+    EXPECT_EQ(Names(), std::set<std::string>{Long});
 #ifdef _WIN32
+    fs::remove(fs::path(L"\\\\?\\" + (Folder / Long).wstring()));
+#endif
+}
+
+#ifdef _WIN32
+
+// A folder of 250 characters: the temporary's full path is longer than the plain form of a path
+// takes, and the save gives it in the extended form.
+TEST_F(FilesTest, saveInAFolderOf250CharactersWorks)
+{
+    const std::wstring Full = Folder.wstring();
+    ASSERT_LT(Full.size(), 240u);
+    const fs::path Deep = Full + L"\\" + std::wstring(249 - Full.size(), L'd');
+    ASSERT_EQ(Deep.wstring().size(), 250u);
+    ASSERT_TRUE(fs::create_directory(L"\\\\?\\" + Deep.wstring()));
+    fs::current_path(Deep);
+    WriteFileAtomically("Save.txt", "old");
+    WriteFileAtomically("Save.txt", "new");
+    EXPECT_EQ(ReadFileBytes("Save.txt"), "new");
+    EXPECT_EQ(Names(Deep.filename()), std::set<std::string>{"Save.txt"});
+    fs::current_path(Folder);
+    fs::remove(L"\\\\?\\" + Deep.wstring() + L"\\Save.txt");
+    fs::remove(L"\\\\?\\" + Deep.wstring());
+}
+
+// A device's name stands for the device in every folder: it is neither read nor written.
+TEST_F(FilesTest, deviceNameIsNeitherReadNorWritten)
+{
+    const std::string Reason = "\": это устройство, а не файл.";
+    try {
+        ReadFileBytes("NUL");
+        ADD_FAILURE() << "read";
+    } catch (const EFOpenError& E) {
+        EXPECT_EQ(E.Message().rfind("Не удаётся открыть файл \"", 0), 0u) << E.Message();
+        EXPECT_NE(E.Message().find(Reason), std::string::npos) << E.Message();
+    }
+    try {
+        WriteFileAtomically("NUL", "new");
+        ADD_FAILURE() << "written";
+    } catch (const EFOpenError& E) {
+        EXPECT_EQ(E.Message().rfind("Не удаётся открыть для записи файл \"", 0), 0u) << E.Message();
+        EXPECT_NE(E.Message().find(Reason), std::string::npos) << E.Message();
+    }
+    EXPECT_TRUE(Names().empty());
+}
+
+// An antivirus or the search indexer holds a new file for a moment; the save tries again and
+// succeeds once it is let go. The holder lets Save.txt go only once the save has closed its
+// temporary and the temporary has stayed a while: a save that did not try again would have
+// failed by then and removed it.
+TEST_F(FilesTest, fileHeldForAMomentIsSavedOnceLetGo)
+{
+    Write("Save.txt", "old");
+    // Shared for reading and writing but not for removal, as the C library opens a file.
+    const int Held = _wsopen((Folder / "Save.txt").wstring().c_str(), _O_RDONLY, _SH_DENYNO);
+    ASSERT_GE(Held, 0);
+    std::atomic<bool> Done{false};
+    std::string Failure;
+    std::thread Save([&] {
+        try {
+            WriteFileAtomically("Save.txt", "new");
+        } catch (const Exception& E) {
+            Failure = E.Message();
+        }
+        Done = true;
+    });
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto Waiting = [&] { return !Done && std::chrono::steady_clock::now() < Deadline; };
+    std::string Temporary;
+    while (Temporary.empty() && Waiting()) {
+        for (const std::string& Name : Names())
+            if (TemporaryFiles::IsTemporary(Name))
+                Temporary = Name;
+        std::this_thread::yield();
+    }
+    // The save holds its temporary without sharing until it has closed it; a probe opens only
+    // then, and holds it too for a moment, which the save's retries also take.
+    for (int Closed = 0; Closed < 3 && Waiting();) {
+        const int Probe = _wsopen((Folder / Temporary).wstring().c_str(), _O_RDONLY, _SH_DENYNO);
+        if (Probe >= 0) {
+            _close(Probe);
+            ++Closed;
+        }
+        std::this_thread::yield();
+    }
+    _close(Held);
+    Save.join();
+    EXPECT_EQ(Failure, "");
+    EXPECT_EQ(Read("Save.txt"), "new");
+    EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});
+}
+
+// What a Linux folder can hold and Wine shows to the program under a file's name: a pipe, a
+// socket and links to devices. The test's runner (odd-files-under-wine) makes them, for the
+// program cannot, in the folder that ROVELLA_TEST_ODD_FILES names.
+TEST(OddFilesOfTheHost, areNeitherReadNorWritten)
+{
+    const char* Made = std::getenv("ROVELLA_TEST_ODD_FILES");
+    if (!Made || !*Made)
+        GTEST_SKIP() << "only the runner odd-files-under-wine makes the files of this test";
+    const fs::path Folder = PathFromUtf8(Made);
+    const std::set<std::string> Before = [&] {
+        std::set<std::string> Names;
+        for (const auto& Entry : fs::directory_iterator(Folder))
+            Names.insert(Utf8FromPath(Entry.path().filename()));
+        return Names;
+    }();
+    const std::string Pipe = "это канал, а не файл", Device = "это устройство, а не файл";
+    const struct
+    {
+        const char* Name;
+        std::string Reason;
+    } Cases[] = {{"pipe", Pipe},
+                 {"link-to-pipe", Pipe},
+                 {"link-to-null", Device},
+                 {"link-to-zero", Device},
+                 // Wine opens no socket, and says so.
+                 {"socket", SysErrorMessage(433)}};
+    for (const auto& Case : Cases) {
+        const std::string Name = Utf8FromPath(Folder / Case.Name);
+        const std::string Ending = "\": " + Case.Reason + ".";
+        try {
+            ReadFileBytes(Name);
+            ADD_FAILURE() << Case.Name << " read";
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(E.Message(), "Не удаётся открыть файл \"" + ExpandFileName(Name) + Ending);
+        }
+        try {
+            WriteFileAtomically(Name, "new");
+            ADD_FAILURE() << Case.Name << " written";
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(E.Message(),
+                      "Не удаётся открыть для записи файл \"" + ExpandFileName(Name) + Ending);
+        }
+    }
+    std::set<std::string> After;
+    for (const auto& Entry : fs::directory_iterator(Folder))
+        After.insert(Utf8FromPath(Entry.path().filename()));
+    EXPECT_EQ(After, Before) << "a temporary left behind";
+}
 
 // Windows changes no read-only file, and replacing it is a change: the save is refused as opening
 // the file for writing is.

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/BitmapBuilder.h"
 #include "platform/SysUtils.h"
 #include "support/GameFixture.h"
 
@@ -259,7 +260,40 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& File) {
                         WriteBytes(File, BitmapHeader(0x7FFFFFFF, -0x7FFFFFFF, 90));
                     }},
-        TBadPicture{"folder", [](const fs::path& File) { fs::create_directory(File); }}),
+        TBadPicture{"folder", [](const fs::path& File) { fs::create_directory(File); }},
+        // Files whose headers declare more than they hold: a colour table, masks, compressed
+        // data, and 31 million pixels in 1,080 bytes.
+        TBadPicture{
+            "withoutColourTable",
+            [](const fs::path& File) {
+                WriteBytes(File, TBitmapFile{.BitCount = 8, .Pixels = Raw({1, 0, 0, 0})}.Bytes());
+            }},
+        TBadPicture{"withoutMasks",
+                    [](const fs::path& File) {
+                        WriteBytes(File, TBitmapFile{.BitCount = 32,
+                                                     .Compression = 3,
+                                                     .Pixels = Raw({1, 2, 3, 4})}
+                                             .Bytes());
+                    }},
+        TBadPicture{"compressedDataLongerThanTheFile",
+                    [](const fs::path& File) {
+                        WriteBytes(File, TBitmapFile{.BitCount = 8,
+                                                     .Compression = 1,
+                                                     .SizeImage = 0x7FFFFFFF,
+                                                     .Extra = std::string(1024, '\0'),
+                                                     .Pixels = Raw({1, 1, 0, 1})}
+                                             .Bytes());
+                    }},
+        TBadPicture{"compressed5600By5600InOneKilobyte",
+                    [](const fs::path& File) {
+                        WriteBytes(File, TBitmapFile{.Width = 5600,
+                                                     .Height = 5600,
+                                                     .BitCount = 8,
+                                                     .Compression = 1,
+                                                     .Extra = std::string(1024, '\0'),
+                                                     .Pixels = Raw({0, 1})}
+                                             .Bytes());
+                    }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Without the folder of pictures the window still opens: the first ball reports its picture,

@@ -113,8 +113,13 @@ zipHoldsExactlyTheGameItsPicturesAndReadme()
     text=$(tr -d '\r' <"$readme")
     licence=$(<"$ROVELLA_SOURCE_DIR/LICENSE")
     local part
+    # The loss as the game has it, and the four things a player would not guess, in both languages.
     for part in "Ровелла $ROVELLA_VERSION" "Rovella $ROVELLA_VERSION" 'Как играть' 'How to play' \
-        'Save.txt' '%LOCALAPPDATA%\Programs\Rovella' "$licence"; do
+        'Save.txt' '%LOCALAPPDATA%\Programs\Rovella' "$licence" \
+        'свободных клеток меньше четырёх' 'fewer than four' 'Выбранный шар' 'Nothing marks the' \
+        'ничего не спрашивая и' 'without saving' 'начинает новую игру сразу, ничего не спрашивая' \
+        'starts a new game at once, without asking' '«Справка» ничего не делает' \
+        '"Справка" (Help) does nothing'; do
         [[ $text == *"$part"* ]] || Fail "README.txt does not say: ${part%%$'\n'*}"
     done
 }
@@ -219,9 +224,12 @@ installedGameStartsFromShortcutFolderAndSavesThere()
     InstallSilently
     GameDir=$InstallFolder
     StartGameFromShortcut "$Shortcut"
-    # The picture of an install for the README, while the window is still the active one.
+    # The picture of an install for the README, while the window is still the active one: the
+    # menu bar, the board and the status bar, without the frame that Wine draws itself when no
+    # window manager does (its caption buttons come out as letters without the system's symbol
+    # font).
     WaitUntil $StartBound "the first three balls to be drawn" ScreenHasBalls 3
-    ShootFramedWindow "$E2E_WORK_ROOT/windows-installed.png"
+    ShootWindow "$E2E_WORK_ROOT/windows-installed.png"
     ExpectPlayableBoard
     [[ ! -e $WorkDir/Save.txt ]] || Fail "the game saved in the folder the shell was started in"
     ExitGame
@@ -252,4 +260,146 @@ reinstallKeepsTheSaveAndUninstallRemovesAllElse()
     cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the uninstaller changed Save.txt"
     [[ ! -e $Shortcut ]] || Fail "the uninstaller left the Start menu's shortcut"
     ! HasEntry HKCU || Fail "the uninstaller left its entry in the user's hive"
+}
+
+# The installer's or the uninstaller's windows; Wine names each window after its program's file.
+SetupWindows() { xdotool search --onlyvisible --class "^$1\$" 2>/dev/null; }
+SetupWindowOpen() { SetupWindows "$1" >/dev/null; }
+
+# InstalledState: what an install leaves, byte by byte: the files with their checksums, the
+# shortcut, and the uninstall entry.
+InstalledState()
+{
+    (cd "$InstallFolder" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum)
+    [[ -e $Shortcut ]] && echo "shortcut"
+    HasEntry HKCU && EntryValue InstallLocation
+    true
+}
+
+# DamageInstall: a change that any install would mend: the file of a ball picture goes missing.
+DamageInstall() { rm "$InstallFolder/Bitmaps/7.bmp"; }
+
+# The copy of the uninstaller that does its work, in the temporary folder: a process of this
+# scenario's prefix (other builds may be uninstalling at the same time).
+NoUninstallerCopy()
+{
+    local pid
+    for pid in $(pgrep -if '\\un\.exe'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+    done
+    return 0
+}
+
+# ExitCodeOf PROGRAM ARGUMENT...: the exit code of a Windows program. The uninstaller gives its own
+# only when it runs where it is (the _?= argument), not through a copy of itself.
+ExitCodeOf()
+{
+    local status=0
+    timeout $((WineBound / 1000)) wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null || status=$?
+    echo "$status"
+}
+
+# InstallAndStartGame: the game installed silently, started through its shortcut, and its install
+# damaged as DamageInstall does; what the install then is goes into InstalledBefore.
+InstalledBefore=''
+InstallAndStartGame()
+{
+    StartWine
+    InstallSilently
+    GameDir=$InstallFolder
+    StartGameFromShortcut "$Shortcut"
+    ExpectPlayableBoard
+    DamageInstall
+    InstalledBefore=$(InstalledState)
+}
+
+installAndUninstallRefuseSilentlyWhileTheGameRuns()
+{
+    InstallAndStartGame
+    local before=$InstalledBefore status
+
+    status=$(ExitCodeOf "$ROVELLA_SETUP" /S)
+    ((status == 2)) || Fail "the silent install ended with $status, not 2, while the game ran"
+    [[ $(InstalledState) == "$before" ]] || Fail "the refused install changed the installed game"
+
+    # As the list of installed programs runs it: the uninstaller hands the work to a copy of
+    # itself and ends at once, so its exit code says nothing; the copy refuses.
+    ExitCodeOf "$InstallFolder/Uninstall.exe" /S >/dev/null
+    WaitUntil $WineBound "the uninstaller's copy to end" NoUninstallerCopy
+    [[ $(InstalledState) == "$before" ]] || Fail "the refused uninstall changed the installed game"
+    status=$(ExitCodeOf "$InstallFolder/Uninstall.exe" /S "_?=$InstallDir")
+    ((status == 2)) || Fail "the silent uninstall ended with $status, not 2, while the game ran"
+    [[ $(InstalledState) == "$before" ]] || Fail "the refused uninstall changed the installed game"
+    GameRunning || Fail "the game ended during the refused install and uninstall"
+
+    # Once the game has ended, both go on.
+    ExitGame
+    status=$(ExitCodeOf "$ROVELLA_SETUP" /S)
+    ((status == 0)) || Fail "the silent install failed once the game had ended (exit code $status)"
+    [[ -f $InstallFolder/Bitmaps/7.bmp ]] || Fail "the install did not mend the installed game"
+    status=$(ExitCodeOf "$InstallFolder/Uninstall.exe" /S "_?=$InstallDir")
+    ((status == 0)) || Fail "the silent uninstall failed once the game had ended (exit code $status)"
+    [[ ! -e $InstallFolder/rovella.exe ]] || Fail "the uninstall left rovella.exe"
+}
+
+# StartSetup PROGRAM ARGUMENT...: the installer or the uninstaller started as a double click starts
+# it, with its windows' X class in SetupClass and its process in SetupPid.
+SetupClass='' SetupPid=''
+StartSetup()
+{
+    SetupClass=$(basename "$1")
+    SetupClass=${SetupClass//./\\.}
+    wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null &
+    SetupPid=$!
+}
+
+# ExpectAskedToCloseTheGame: the program shows one window, its question, before anything else.
+AskBox=''
+ExpectAskedToCloseTheGame()
+{
+    WaitUntil $StartBound "the question to close the game" SetupWindowOpen "$SetupClass"
+    AskBox=$(SetupWindows "$SetupClass")
+    [[ $(wc -l <<<"$AskBox") == 1 ]] || Fail "more than the question opened: $AskBox"
+    StillAfter 1000 SetupWindowOpen "$SetupClass" || Fail "the question closed by itself"
+}
+
+SetupEnded() { ! Alive "$SetupPid"; }
+AnotherSetupWindow() { SetupWindows "$SetupClass" | grep -vqx "$AskBox"; }
+
+installAndUninstallAskToCloseTheRunningGame()
+{
+    InstallAndStartGame
+    local before=$InstalledBefore
+
+    # "Отмена" ends the installer at once, and nothing has changed.
+    StartSetup "$ROVELLA_SETUP"
+    ExpectAskedToCloseTheGame
+    xdotool key Escape
+    WaitUntil $StartBound "the installer to end after the refusal" SetupEnded
+    wait "$SetupPid" && Fail "the refused installer ended with exit code 0"
+    [[ $(InstalledState) == "$before" ]] || Fail "the refused install changed the installed game"
+
+    # The uninstaller asks the same from the copy of itself that does the work.
+    StartSetup "$InstallFolder/Uninstall.exe"
+    SetupClass='un\.exe'
+    ExpectAskedToCloseTheGame
+    xdotool key Escape
+    WaitUntil $StartBound "the uninstaller to end after the refusal" NoUninstallerCopy
+    [[ $(InstalledState) == "$before" ]] || Fail "the refused uninstall changed the installed game"
+    GameRunning || Fail "the game ended during the refused install and uninstall"
+
+    # The game closed, "Повтор" goes on to the installer's first page.
+    StartSetup "$ROVELLA_SETUP"
+    ExpectAskedToCloseTheGame
+    # Closed as the close button closes it: the question holds the keyboard meanwhile.
+    wine taskkill /im rovella.exe >>"$WorkDir/setup.log" 2>&1 || Fail "taskkill could not ask the game to close"
+    WaitUntil $StartBound "the game to end when asked to close" GameEnded
+    xdotool windowfocus --sync "$AskBox" key Return
+    WaitUntil $StartBound "the installer's first page after the game had ended" AnotherSetupWindow
+    # Left there: the cancel and its confirmation end it.
+    xdotool key Escape
+    WaitUntil $StartBound "the installer to confirm the cancel" \
+        eval '[[ $(SetupWindows "$SetupClass" | wc -l) -gt 1 ]]'
+    xdotool key Return
+    WaitUntil $StartBound "the installer to end after the cancel" SetupEnded
 }

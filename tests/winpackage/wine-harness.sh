@@ -107,12 +107,8 @@ FindMainWindow()
     OriginY=$((Y + HEIGHT - border - ClientHeight))
     MenuBarHeight=$(((OriginY - Y - border) / 2))
     ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
-    WindowGeometry=${WIDTH}x$HEIGHT+$X+$Y
     WaitUntil "$AnswerBound" "the board to be painted" BoardPainted
 }
-
-# ShootFramedWindow FILE: the whole window as Wine draws it, its frame included.
-ShootFramedWindow() { /usr/bin/import -window root -crop "$WindowGeometry" +repage "$1"; }
 
 # ExitGame: "Выход" through the menu; the program ends.
 ExitGame()
