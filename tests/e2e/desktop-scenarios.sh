@@ -121,7 +121,13 @@ altF4EndsTheGame()
     xdotool key alt+F4
     ExpectEndsWithStatusZeroAndWritesNothing
 }
-GameFocused() { [[ $(xdotool getactivewindow 2>/dev/null) == "$MainWindow" ]]; }
+# GameFocused: the manager names the game's window the active one, and the X server gives it the
+# keyboard (the manager may say so before its request for the focus has been carried out).
+GameFocused()
+{
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$MainWindow" ]] &&
+        [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$MainWindow" ]]
+}
 
 # The close asked for during a walk ends the program once the turn is over.
 closeButtonDuringWalkEndsTheGameAfterTheWalk()
