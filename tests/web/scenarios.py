@@ -73,9 +73,9 @@ def walk(browser, tap=False):
     else:
         browser.click_cell(0, 0)
         browser.click_cell(8, 8)
+    # New balls come only after a move, and may take the freed start cell.
     board = wait_for(lambda: (lambda b: b if (8, 8) in b and len(b) == 5 else None)(
         browser.board()), 'the ball at the far corner and three new balls')
-    expect((0, 0) not in board, 'the start cell is empty')
     expect((4, 4) in board, 'the other ball stays')
 
 
