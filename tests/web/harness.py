@@ -91,8 +91,19 @@ class Server:
             self.httpd = None
 
 
+def scale():
+    """ROVELLA_TEST_TIMEOUT_SCALE, which multiplies every bound of the tests (default 1)."""
+    try:
+        value = float(os.environ.get('ROVELLA_TEST_TIMEOUT_SCALE', '1'))
+    except ValueError:
+        return 1.0
+    return value if value > 0 else 1.0
+
+
 def wait_for(condition, what, bound=30.0):
-    """Polls condition until it gives a true value, which it returns; fails after bound seconds."""
+    """Polls condition until it gives a true value, which it returns; fails after bound seconds
+    (times the bounds' scale)."""
+    bound *= scale()
     deadline = time.monotonic() + bound
     while True:
         value = condition()
@@ -124,7 +135,7 @@ class Browser:
             options.add_argument(argument)
         options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
         self.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
-        self.driver.set_script_timeout(30)
+        self.driver.set_script_timeout(30 * scale())
         self.resize(width, height, ratio, mobile)
         self.cdp('Browser.setDownloadBehavior', {'behavior': 'allow',
                                                  'downloadPath': self.downloads})
