@@ -23,7 +23,6 @@ var Module = {
 (function () {
   var SaveName = 'Save.txt';
   var LoadCaption = 'Загрузить игру';
-  var Title = 'Ровелла';
 
   function Stored() {
     try {
@@ -42,7 +41,8 @@ var Module = {
   document.getElementById('rovella-download').addEventListener('click', function () {
     var Bytes = Module.FS && Stored();
     if (!Bytes) {
-      Module.RovellaPage.Box(Title, 'Сохранённой игры нет: сначала выберите «Игра → Сохранить игру».', false);
+      // With the caption of the program's own boxes: the application's title.
+      Module.RovellaPage.Box(Module.thisProgram, 'Сохранённой игры нет: сначала выберите «Игра → Сохранить игру».', false);
       return;
     }
     var Link = document.createElement('a');

@@ -151,7 +151,7 @@ def download_and_upload_carry_the_save_file(site):
     with session(site) as (_, browser):
         browser.click_page(*browser.element_centre('#rovella-download'))
         caption, text, _ = browser.wait_dialog('the page saying there is no save')
-        expect('Сохранённой игры нет' in text, text)
+        expect('Сохранённой игры нет' in text and caption == 'rovella', (caption, text))
         browser.close_dialog()
         load_board(browser, {(3, 3): 4}, points=5, lines=1)
         browser.choose('Игра', 'Сохранить игру')
