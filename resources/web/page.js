@@ -42,7 +42,8 @@ var Module = {
     var Bytes = Module.FS && Stored();
     if (!Bytes) {
       // With the caption of the program's own boxes: the application's title.
-      Module.RovellaPage.Box(Module.thisProgram, 'Сохранённой игры нет: сначала выберите «Игра → Сохранить игру».', false);
+      Module.RovellaPage.Box(Module.thisProgram,
+        'Сохранённой игры нет: сначала выберите «Игра → Сохранить игру».', false);
       return;
     }
     var Link = document.createElement('a');
