@@ -75,4 +75,27 @@ TEST(LongPaths, pathTooLongForThePlainFormTakesTheExtendedOne)
             << Case.Full.size() << " characters";
 }
 
+TEST(LongPaths, temporaryIsNamedInTheFolderOfItsTarget)
+{
+    const std::wstring Long = L"\\\\?\\C:\\" + std::wstring(300, L'f');
+    const struct
+    {
+        std::wstring Target;
+        std::wstring Expected;
+    } Cases[] = {
+        {L"C:\\games\\Save.txt", L"C:\\games\\x.tmp"},
+        {L"C:\\Save.txt", L"C:\\x.tmp"},
+        {L"C:/games/Save.txt", L"C:/games/x.tmp"},
+        {L"\\\\server\\share\\Save.txt", L"\\\\server\\share\\x.tmp"},
+        {Long + L"\\Save.txt", Long + L"\\x.tmp"},
+        {L"\\\\?\\C:\\Save.txt", L"\\\\?\\C:\\x.tmp"},
+        // The Cyrillic folder of a player: the name is changed only after its last separator.
+        {L"C:\\Игры\\Ровелла\\Save.txt", L"C:\\Игры\\Ровелла\\x.tmp"},
+        {L"Save.txt", L"x.tmp"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(LongPaths::Beside(Case.Target, L"x.tmp"), Case.Expected)
+            << Case.Target.size() << " characters";
+}
+
 } // namespace
