@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <tuple>
-#include <utility>
-
-#include "Deflate.h"
 
 namespace {
 
@@ -62,42 +58,23 @@ void PutPngChunk(TBytes& Out, const char* Type, const TBytes& Data)
     Put32Big(Out, Crc32(Out.data() + TypeAt, Out.size() - TypeAt));
 }
 
-// The PNG predictor of one byte from its left (A), upper (B) and upper left (C) neighbours.
-std::uint8_t PaethPredictor(int A, int B, int C)
+// A zlib stream that stores Data in deflate blocks of at most 65535 bytes each.
+TBytes StoredZlib(const TBytes& Data)
 {
-    const int P = A + B - C, PA = std::abs(P - A), PB = std::abs(P - B), PC = std::abs(P - C);
-    if (PA <= PB && PA <= PC)
-        return static_cast<std::uint8_t>(A);
-    return static_cast<std::uint8_t>(PB <= PC ? B : C);
-}
-
-// One scanline under each of the five filters, and the one whose bytes, read as signed, add up
-// to the least: the usual choice, which leaves the compressor long runs in flat areas.
-TBytes FilteredRow(const TBytes& Row, const TBytes& Above, std::size_t PixelBytes)
-{
-    TBytes Best;
-    long BestSum = 0;
-    for (std::uint8_t Filter = 0; Filter <= 4; ++Filter) {
-        TBytes Out{Filter};
-        long Sum = 0;
-        for (std::size_t I = 0; I < Row.size(); ++I) {
-            const int A = I >= PixelBytes ? Row[I - PixelBytes] : 0, B = Above[I],
-                      C = I >= PixelBytes ? Above[I - PixelBytes] : 0;
-            const int Predicted = Filter == 0   ? 0
-                                  : Filter == 1 ? A
-                                  : Filter == 2 ? B
-                                  : Filter == 3 ? (A + B) / 2
-                                                : PaethPredictor(A, B, C);
-            const auto Byte = static_cast<std::uint8_t>(Row[I] - Predicted);
-            Out.push_back(Byte);
-            Sum += Byte < 128 ? Byte : 256 - Byte;
-        }
-        if (Best.empty() || Sum < BestSum) {
-            Best = std::move(Out);
-            BestSum = Sum;
-        }
-    }
-    return Best;
+    TBytes Out{0x78, 0x01};
+    std::size_t At = 0;
+    do {
+        const std::size_t Length = std::min<std::size_t>(Data.size() - At, 65535);
+        const bool Last = At + Length == Data.size();
+        Out.push_back(Last ? 1 : 0);
+        Put16(Out, static_cast<std::uint32_t>(Length));
+        Put16(Out, static_cast<std::uint32_t>(~Length & 0xFFFF));
+        Out.insert(Out.end(), Data.begin() + static_cast<std::ptrdiff_t>(At),
+                   Data.begin() + static_cast<std::ptrdiff_t>(At + Length));
+        At += Length;
+    } while (At < Data.size());
+    Put32Big(Out, Adler32(Data.data(), Data.size()));
+    return Out;
 }
 
 using TKey = std::tuple<int, int, int>;
@@ -303,18 +280,15 @@ TBytes EncodePng(const TRaster& Picture)
     Put32Big(Header, static_cast<std::uint32_t>(Picture.Height));
     Header.insert(Header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
     PutPngChunk(Out, "IHDR", Header);
-    TBytes Scanlines, Above(4 * static_cast<std::size_t>(Picture.Width), 0);
+    TBytes Scanlines;
     for (int Y = 0; Y < Picture.Height; ++Y) {
-        TBytes Row;
+        Scanlines.push_back(0); // filter type None
         for (int X = 0; X < Picture.Width; ++X) {
             const TRgba& P = Picture.At(X, Y);
-            Row.insert(Row.end(), {P.R, P.G, P.B, P.A});
+            Scanlines.insert(Scanlines.end(), {P.R, P.G, P.B, P.A});
         }
-        const TBytes Filtered = FilteredRow(Row, Above, 4);
-        Scanlines.insert(Scanlines.end(), Filtered.begin(), Filtered.end());
-        Above = std::move(Row);
     }
-    PutPngChunk(Out, "IDAT", DeflateZlib(Scanlines));
+    PutPngChunk(Out, "IDAT", StoredZlib(Scanlines));
     PutPngChunk(Out, "IEND", {});
     return Out;
 }

@@ -13,8 +13,8 @@ using TBytes = std::vector<std::uint8_t>;
 // 96 pixels per inch). Alpha is dropped: the caller has already flattened the picture.
 TBytes EncodeBmp24(const TRaster& Picture);
 
-// An 8-bit RGBA PNG. Each scanline takes the filter that suits it best, and the image data is
-// compressed by the generator's own deflate (Deflate.h), so that no library is needed.
+// An 8-bit RGBA PNG. The image data is zlib-wrapped deflate in stored (uncompressed) blocks, so no
+// compression library is needed; the checksums are real, so every PNG reader accepts it.
 TBytes EncodePng(const TRaster& Picture);
 
 // One image of a Windows icon: the raster and its colour depth, 4, 8 or 32 bits per pixel.

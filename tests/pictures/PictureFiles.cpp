@@ -1,10 +1,9 @@
-// Readers of Windows bitmaps, PNG and Windows icons, written from the file formats
+// Readers of Windows bitmaps, stored-deflate PNG and Windows icons, written from the file formats
 // and not from the generator, so that a fault in its encoders shows up here.
 #include "PictureFiles.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -69,127 +68,6 @@ TDibHeader ReadInfoHeader(const TFileBytes& F, std::size_t At)
             static_cast<int>(Le(F, At + 14, 2)), Le(F, At + 20, 4)};
 }
 
-// The bits of a deflate stream, from the lowest of each byte on.
-class TBitReader
-{
-public:
-    TBitReader(const TFileBytes& Data, std::size_t At) : FData(Data), FAt(At) {}
-    std::uint32_t Bits(int Count)
-    {
-        std::uint32_t Value = 0;
-        for (int I = 0; I < Count; ++I)
-            Value |= Bit() << I;
-        return Value;
-    }
-    // A Huffman code, sent from its highest bit, one more bit of it.
-    std::uint32_t More(std::uint32_t Code) { return Code << 1 | Bit(); }
-    std::size_t ByteAt()
-    {
-        if (FUsed > 0) {
-            FUsed = 0;
-            ++FAt;
-        }
-        return FAt;
-    }
-    void SkipTo(std::size_t At) { FAt = At; }
-
-private:
-    std::uint32_t Bit()
-    {
-        Need(FAt < FData.size(), "the deflate stream ends early");
-        const std::uint32_t Value = FData[FAt] >> FUsed & 1;
-        if (++FUsed == 8) {
-            FUsed = 0;
-            ++FAt;
-        }
-        return Value;
-    }
-    const TFileBytes& FData;
-    std::size_t FAt;
-    int FUsed = 0;
-};
-
-// A symbol of the fixed literal and length code.
-int FixedSymbol(TBitReader& In)
-{
-    std::uint32_t Code = 0;
-    for (int I = 0; I < 7; ++I)
-        Code = In.More(Code);
-    if (Code <= 0x17)
-        return 256 + static_cast<int>(Code);
-    Code = In.More(Code);
-    if (Code >= 0x30 && Code <= 0xBF)
-        return static_cast<int>(Code - 0x30);
-    if (Code >= 0xC0 && Code <= 0xC7)
-        return 280 + static_cast<int>(Code - 0xC0);
-    Code = In.More(Code);
-    Need(Code >= 0x190, "an invalid fixed code");
-    return 144 + static_cast<int>(Code - 0x190);
-}
-
-// The zlib stream's data: stored blocks and blocks of the fixed codes, which is all that the
-// generator writes; a block of codes of its own is refused. Gives where the stream's Adler-32 is.
-std::size_t Inflate(const TFileBytes& Zlib, TFileBytes& Raw)
-{
-    static const int LengthBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                     15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static const int LengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static const int DistanceBase[] = {
-        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    TBitReader In(Zlib, 2);
-    for (bool Last = false; !Last;) {
-        Last = In.Bits(1) == 1;
-        const std::uint32_t Type = In.Bits(2);
-        Need(Type != 2, "a deflate block has codes of its own, which the generator never writes");
-        Need(Type != 3, "a deflate block of the reserved type");
-        if (Type == 0) {
-            const std::size_t At = In.ByteAt();
-            const std::uint32_t Len = Le(Zlib, At, 2), NLen = Le(Zlib, At + 2, 2);
-            Need((Len ^ 0xFFFF) == NLen, "a stored block's length check fails");
-            Need(At + 4 + Len <= Zlib.size(), "a stored block runs past the end");
-            Raw.insert(Raw.end(), Zlib.begin() + static_cast<std::ptrdiff_t>(At + 4),
-                       Zlib.begin() + static_cast<std::ptrdiff_t>(At + 4 + Len));
-            In.SkipTo(At + 4 + Len);
-            continue;
-        }
-        for (;;) {
-            const int Symbol = FixedSymbol(In);
-            if (Symbol < 256) {
-                Raw.push_back(static_cast<std::uint8_t>(Symbol));
-                continue;
-            }
-            if (Symbol == 256)
-                break;
-            Need(Symbol <= 285, "an invalid length code");
-            const int Length =
-                LengthBase[Symbol - 257] + static_cast<int>(In.Bits(LengthExtra[Symbol - 257]));
-            std::uint32_t Code = 0;
-            for (int I = 0; I < 5; ++I)
-                Code = In.More(Code);
-            Need(Code < 30, "an invalid distance code");
-            const int Extra = Code < 4 ? 0 : static_cast<int>(Code / 2 - 1);
-            const std::size_t Distance =
-                static_cast<std::size_t>(DistanceBase[Code]) + In.Bits(Extra);
-            Need(Distance <= Raw.size(), "a match reaches before the start");
-            for (int I = 0; I < Length; ++I)
-                Raw.push_back(Raw[Raw.size() - Distance]);
-        }
-    }
-    return In.ByteAt();
-}
-
-// The PNG predictor of a byte from its left (A), upper (B) and upper left (C) neighbours.
-int Paeth(int A, int B, int C)
-{
-    const int P = A + B - C, PA = std::abs(P - A), PB = std::abs(P - B), PC = std::abs(P - C);
-    if (PA <= PB && PA <= PC)
-        return A;
-    return PB <= PC ? B : C;
-}
-
 } // namespace
 
 TFileBytes ReadBytes(const std::filesystem::path& Path)
@@ -231,7 +109,7 @@ TImageData DecodeBmp24(const TFileBytes& F)
     return Image;
 }
 
-TImageData DecodePng(const TFileBytes& F)
+TImageData DecodeStoredPng(const TFileBytes& F)
 {
     static const std::array<std::uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Need(F.size() > 8 && std::equal(Signature.begin(), Signature.end(), F.begin()),
@@ -267,7 +145,18 @@ TImageData DecodePng(const TFileBytes& F)
     Need(Zlib.size() >= 6 && (Zlib[0] * 256 + Zlib[1]) % 31 == 0 && (Zlib[0] & 0x0F) == 8,
          "bad zlib header");
     TFileBytes Raw;
-    const std::size_t At = Inflate(Zlib, Raw);
+    std::size_t At = 2;
+    for (bool Last = false; !Last;) {
+        Need(At + 5 <= Zlib.size(), "the deflate stream ends early");
+        Need((Zlib[At] & 0x06) == 0, "a deflate block is compressed, not stored");
+        Last = Zlib[At] & 1;
+        const std::uint32_t Len = Le(Zlib, At + 1, 2), NLen = Le(Zlib, At + 3, 2);
+        Need((Len ^ 0xFFFF) == NLen, "a stored block's length check fails");
+        Need(At + 5 + Len <= Zlib.size(), "a stored block runs past the end");
+        Raw.insert(Raw.end(), Zlib.begin() + static_cast<std::ptrdiff_t>(At + 5),
+                   Zlib.begin() + static_cast<std::ptrdiff_t>(At + 5 + Len));
+        At += 5 + Len;
+    }
     Need(At + 4 == Zlib.size(), "the zlib stream has no Adler-32 at its end");
     std::uint32_t A = 1, B = 0;
     for (std::uint8_t Byte : Raw) {
@@ -278,21 +167,9 @@ TImageData DecodePng(const TFileBytes& F)
     const std::size_t RowBytes = 1 + 4 * static_cast<std::size_t>(Image.Width);
     Need(Raw.size() == RowBytes * static_cast<std::size_t>(Image.Height),
          "the image data has the wrong length");
-    // Each scanline undone by its filter, against the one above as undone already.
     for (int Y = 0; Y < Image.Height; ++Y) {
         const std::size_t Row = RowBytes * static_cast<std::size_t>(Y);
-        const std::uint8_t Filter = Raw[Row];
-        Need(Filter <= 4, "an unknown scanline filter");
-        for (std::size_t I = 1; I < RowBytes; ++I) {
-            const int A = I > 4 ? Raw[Row + I - 4] : 0, B = Y > 0 ? Raw[Row - RowBytes + I] : 0,
-                      C = I > 4 && Y > 0 ? Raw[Row - RowBytes + I - 4] : 0;
-            const int Predicted = Filter == 0   ? 0
-                                  : Filter == 1 ? A
-                                  : Filter == 2 ? B
-                                  : Filter == 3 ? (A + B) / 2
-                                                : Paeth(A, B, C);
-            Raw[Row + I] = static_cast<std::uint8_t>(Raw[Row + I] + Predicted);
-        }
+        Need(Raw[Row] == 0, "a scanline uses a filter");
         for (int X = 0; X < Image.Width; ++X) {
             const std::size_t P = Row + 1 + 4 * static_cast<std::size_t>(X);
             Image.Pixels.push_back({Raw[P], Raw[P + 1], Raw[P + 2], Raw[P + 3]});
@@ -323,7 +200,8 @@ std::vector<TIconEntry> DecodeIco(const TFileBytes& F)
         if (Size >= 8 && std::equal(std::begin(PngSignature), std::end(PngSignature),
                                     F.begin() + static_cast<std::ptrdiff_t>(At))) {
             Need(E.BitsPerPixel == 32, "a PNG image is not of 32 bits in the directory");
-            E.Image = DecodePng(TFileBytes(F.begin() + static_cast<std::ptrdiff_t>(At),
+            E.Image =
+                DecodeStoredPng(TFileBytes(F.begin() + static_cast<std::ptrdiff_t>(At),
                                            F.begin() + static_cast<std::ptrdiff_t>(At + Size)));
             Need(E.Image.Width == E.Width && E.Image.Height == E.Height,
                  "the PNG image disagrees with the directory");

@@ -35,10 +35,9 @@ struct TImageData
 // which of these fails.
 TImageData DecodeBmp24(const TFileBytes& File);
 
-// A non-interlaced 8-bit RGBA PNG whose image data is deflate in stored blocks or blocks of the
-// fixed codes (what our generator writes), each scanline under any of the five filters, with
-// every chunk CRC and the Adler-32 checked. Throws std::runtime_error otherwise.
-TImageData DecodePng(const TFileBytes& File);
+// A non-interlaced 8-bit RGBA PNG whose image data is deflate in stored blocks (what our generator
+// writes), with every chunk CRC and the Adler-32 checked. Throws std::runtime_error otherwise.
+TImageData DecodeStoredPng(const TFileBytes& File);
 
 // One image of a Windows icon, its directory entry checked against its DIB header.
 struct TIconEntry
