@@ -113,7 +113,13 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
         File = TDescriptor();
         return WriteInPlace(Existing.Get(), Old, FileName, Bytes);
     }
-    if (!WriteAll(File.Get(), Bytes) || !Synced(File.Get()))
+    if (!WriteAll(File.Get(), Bytes))
+        FileErrors::WriteFailed(FileName, errno);
+    // A write by anyone but root clears the set-user-ID and set-group-ID bits, so they are given
+    // again once the bytes are in (the other bits were set before, and kept a private save so).
+    if (Existing && (Old.st_mode & (S_ISUID | S_ISGID)) != 0)
+        (void)fchmod(File.Get(), Old.st_mode & 07777);
+    if (!Synced(File.Get()))
         FileErrors::WriteFailed(FileName, errno);
     if (Temporary.Name.empty() && !GiveName(File.Get(), Folder, Temporary.Name))
         FileErrors::WriteFailed(FileName, errno);

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <chrono>
+#include <clocale>
+#include <cstring>
 #include <filesystem>
+#include <langinfo.h>
 #include <thread>
 
 #include "ToolkitStart.h"
@@ -11,10 +14,26 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 
+namespace {
+
+// Qt hands its texts to the system as UTF-8 whatever the locale, and X11 reads the window's title
+// for WM_NAME in the character set of LC_CTYPE: in a locale of another set (C, POSIX) the title
+// "Ровелла" would reach the window list as Latin-1 garbage. The characters' class is then
+// UTF-8's; the rest of the player's locale stays his.
+void TakeUtf8Characters()
+{
+    const char* Set = nl_langinfo(CODESET);
+    if (Set && std::strcmp(Set, "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
 class TToolkit
 {
 public:
-    TToolkit(int& argc, char** argv) : Instance(argc, argv) {}
+    // QApplication sets the locale from the environment, so the characters' class follows it.
+    TToolkit(int& argc, char** argv) : Instance(argc, argv) { TakeUtf8Characters(); }
     QApplication Instance;
 };
 
@@ -51,7 +70,14 @@ void TApplication::Run()
     // The windows go before the toolkit that shows them.
     DestroyComponents();
     FMainForm = nullptr;
-    FState->Toolkit.reset();
+    // Qt 6.4's Wayland client can hang in its own destruction: it waits for its event thread,
+    // which waits in wl_display_read_events for a read that the main thread prepared and never
+    // completes. On Wayland the process ends with the toolkit in place, and the system closes the
+    // connection.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        (void)FState->Toolkit.release();
+    else
+        FState->Toolkit.reset();
 }
 
 void TApplication::ProcessMessages()

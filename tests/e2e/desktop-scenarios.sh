@@ -7,12 +7,15 @@
 # StartWindowManager: openbox on the scenario's X server, ready once it names its check window.
 StartWindowManager()
 {
-    command -v openbox >/dev/null || Fail "openbox is missing: install the Debian package openbox"
-    command -v wmctrl >/dev/null || Fail "wmctrl is missing: install the Debian package wmctrl"
-    XDG_CONFIG_HOME=$WorkDir/config XDG_CACHE_HOME=$WorkDir/cache HOME=$WorkDir \
+    NeedTool openbox openbox
+    NeedTool wmctrl wmctrl
+    WindowManaged=1
+    # The manager runs in a UTF-8 locale, as on a player's desktop, whatever the test's locale is:
+    # in the C locale, openbox lets some key bindings (Alt+F4) pass unseen on a busy machine.
+    LC_ALL=C.UTF-8 XDG_CONFIG_HOME=$WorkDir/config XDG_CACHE_HOME=$WorkDir/cache HOME=$WorkDir \
         openbox --sm-disable >"$WorkDir/openbox.log" 2>&1 </dev/null &
     HelperPids+=" $!"
-    WaitUntil 10000 "the window manager to start" ManagerRuns
+    WaitUntil $StartBound "the window manager to start" ManagerRuns
 }
 ManagerRuns() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -21,9 +24,7 @@ StartFramedGame()
 {
     StartWindowManager
     StartGame "${1:-}"
-    WaitUntil 5000 "the window manager to frame the window" Framed
 }
-Framed() { xprop -id "$MainWindow" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
 
 # FrameExtents: the frame's left, right, top and bottom widths, as the window manager reports.
 FrameExtents() { xprop -id "$MainWindow" _NET_FRAME_EXTENTS | sed 's/.* = //; s/,//g'; }
@@ -35,7 +36,7 @@ Property() { xprop -id "$1" "$2" | sed 's/^[^=]*= //'; }
 # as it was, apart from the save file the scenario may have put there.
 ExpectEndsWithStatusZeroAndWritesNothing()
 {
-    WaitUntil 10000 "the program to end" GameEnded
+    WaitUntil $StartBound "the program to end" GameEnded
     local status=0
     wait "$GamePid" || status=$?
     ((status == 0)) || Fail "the program ended with status $status"
@@ -47,12 +48,18 @@ ExpectEndsWithStatusZeroAndWritesNothing()
 }
 
 # The title bar shows the caption and the icon; the manager is offered neither resizing nor
-# maximising, and a request to resize changes nothing.
+# maximising, and a request to resize changes nothing. The game runs in the C locale, whose
+# characters are ASCII alone: the caption is right in both names that a window list may show,
+# the UTF-8 one and the older one in the X server's own text encoding.
 framedWindowHasCaptionIconAndFixedSize()
 {
+    GameEnvironment=(LC_ALL=C)
     StartFramedGame
-    [[ $(Property "$MainWindow" _NET_WM_NAME) == '"Ровелла"' ]] ||
-        Fail "the caption is $(Property "$MainWindow" _NET_WM_NAME)"
+    local name
+    for name in _NET_WM_NAME WM_NAME; do
+        [[ $(LC_ALL=C.UTF-8 Property "$MainWindow" $name) == '"Ровелла"' ]] ||
+            Fail "the caption in $name is $(LC_ALL=C.UTF-8 Property "$MainWindow" $name)"
+    done
     local icon
     icon=$(xprop -id "$MainWindow" -notype _NET_WM_ICON | grep -c 'Icon (')
     ((icon >= 1)) || Fail "the window gives the manager no icon"
@@ -110,21 +117,26 @@ closeButtonEndsTheGame()
 altF4EndsTheGame()
 {
     StartFramedGame
-    WaitUntil 5000 "the game's window to get the focus" GameFocused
+    WaitUntil $AnswerBound "the game's window to get the focus" GameFocused
     xdotool key alt+F4
     ExpectEndsWithStatusZeroAndWritesNothing
 }
-GameFocused() { [[ $(xdotool getactivewindow 2>/dev/null) == "$MainWindow" ]]; }
+# GameFocused: the manager names the game's window the active one, and the X server gives it the
+# keyboard (the manager may say so before its request for the focus has been carried out).
+GameFocused()
+{
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$MainWindow" ]] &&
+        [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$MainWindow" ]]
+}
 
 # The close asked for during a walk ends the program once the turn is over.
 closeButtonDuringWalkEndsTheGameAfterTheWalk()
 {
     StartWindowManager
     StartSerpentineWalk
-    WaitUntil 5000 "the window manager to frame the window" Framed
     wmctrl -i -c "$MainWindow"
     Shoot "$WorkDir/closed.png"
-    WaitUntil 2000 "the walk to go on after the close" ScreenMovedOn "$WorkDir/closed.png"
+    WaitUntil $AnswerBound "the walk to go on after the close" ScreenMovedOn "$WorkDir/closed.png"
     ExpectEndsWithStatusZeroAndWritesNothing
     (($(Now) >= TurnEndsNoSooner)) || Fail "the program ended before the walk could have ended"
 }
@@ -138,12 +150,12 @@ messageBoxComesOnTopWithTheFocus()
     WaitForBox message
     local box
     box=$(OtherWindows | head -n 1)
-    WaitUntil 3000 "the box to get the focus" BoxFocused "$box"
+    WaitUntil $AnswerBound "the box to get the focus" BoxFocused "$box"
     local top
     top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.* //')
     (($(printf '%d' "$top") == box)) || Fail "the box is not the topmost window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
     CloseBox
-    WaitUntil 3000 "the game's window to get the focus back" GameFocused
+    WaitUntil $AnswerBound "the game's window to get the focus back" GameFocused
 }
 BoxFocused() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 
@@ -152,14 +164,15 @@ minimiseAndRestoreKeepTheBoard()
 {
     StartWindowManager
     StartWith TwoBallBoard
-    WaitUntil 5000 "the window manager to frame the window" Framed
     xdotool windowminimize "$MainWindow"
-    WaitUntil 5000 "the window to be minimised" WindowState HIDDEN
+    WaitUntil $AnswerBound "the window to be minimised" WindowState HIDDEN
     wmctrl -i -a "$MainWindow"
-    WaitUntil 5000 "the window to be restored" WindowShown
+    WaitUntil $AnswerBound "the window to be restored" WindowShown
+    # The manager gives the focus last, once it is done with the window.
+    WaitUntil $AnswerBound "the restored window to get the focus" GameFocused
     ExpectScreenShowsBoard "$WorkDir/prepared.txt"
     SendBall 1 1 4 6
-    WaitUntil 10000 "the ball to walk after the restore" BallMovedOnScreen 1 1 4 6 6
+    WaitUntil $StartBound "the ball to walk after the restore" BallMovedOnScreen 1 1 4 6 6
 }
 WindowState() { xprop -id "$MainWindow" _NET_WM_STATE | grep -q "_NET_WM_STATE_$1"; }
 WindowShown() { ! WindowState HIDDEN && xwininfo -id "$MainWindow" | grep -q IsViewable; }

@@ -1,7 +1,9 @@
 # The end-to-end harness: a private X server, the built game in a fresh folder, real X input.
 #
-# Sourced by run-scenario.sh. Every wait is bounded, and every process started here ends with the
-# scenario, also when it fails. Cells are given column first, then row, both 0..8.
+# Sourced by run-scenario.sh. Every wait is for a condition, within a bound of bounds.sh, and
+# every process started here ends with the scenario, also when it fails. Input goes to the game's
+# window only once it can take it: mapped, framed where a window manager runs, and painted. Cells
+# are given column first, then row, both 0..8.
 #
 # Needs: ROVELLA (the built program), ROVELLA_SOURCE_DIR (for Bitmaps/), E2E_WORK_ROOT (where each
 # scenario gets its folder). Scale (default 1) becomes the game's QT_SCALE_FACTOR.
@@ -10,10 +12,18 @@
 # the game then runs in the prefix WINEPREFIX, which draws its windows' frames itself (no window
 # manager needed), and Scale becomes the screen's density (96 dots per inch a step).
 
+# shellcheck source=tests/support/bounds.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/bounds.sh"
+
 Scale=${Scale:-1}
 readonly CellSize=30 BoardCells=9 ClientWidth=270 ClientHeight=290
 
 WorkDir='' GameDir='' Display='' XvfbPid='' GamePid='' MainWindow=''
+# A short folder of the scenario's own for sockets (XDG_RUNTIME_DIR): a socket's path may not be
+# longer than 107 bytes, and the scenario's folder may lie deep in a long path.
+RuntimeDir=''
+# Set by a scenario that runs a window manager, which frames and places the game's window.
+WindowManaged=''
 # What a scenario starts besides the game and the X server (a window manager, a compositor).
 HelperPids=''
 OriginX='' OriginY='' MenuBarHeight=''
@@ -26,7 +36,18 @@ Fail()
     echo "FAIL: $*" >&2
     # Most waits that give up after a crash would not say so themselves.
     [[ -n $GamePid ]] && ! GameRunning && echo "(the game is not running any more)" >&2
+    # What the screen showed then, kept with the scenario's folder.
+    [[ -n $Display && -n $WorkDir ]] &&
+        /usr/bin/import -window root "$WorkDir/screen-at-failure.png" 2>/dev/null &&
+        echo "(the screen at that moment: $WorkDir/screen-at-failure.png)" >&2
     exit 1
+}
+
+# Skip REASON...: the scenario cannot run here (a tool is missing); CTest counts it as skipped.
+Skip()
+{
+    echo "skipped: $*"
+    exit 125
 }
 
 # Milliseconds since the epoch.
@@ -75,7 +96,8 @@ CleanUp()
     done
     # The prefix's own processes belonged to this scenario's X server.
     [[ -n ${ROVELLA_WINE:-} ]] && WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
-    if ((status == 0)); then
+    [[ -n $RuntimeDir ]] && rm -rf "$RuntimeDir"
+    if ((status == 0 || status == 125)); then
         rm -rf "$WorkDir"
     elif [[ -n $WorkDir ]]; then
         echo "The scenario's folder (screenshots, logs, save files) is kept: $WorkDir" >&2
@@ -84,16 +106,25 @@ CleanUp()
     exit "$status"
 }
 
+# NeedTool COMMAND PACKAGE: the scenario is skipped when COMMAND is missing.
+NeedTool()
+{
+    command -v "$1" >/dev/null || Skip "$1 is missing: install the Debian package $2"
+}
+
 NeedTools()
 {
+    NeedTool Xvfb xvfb
+    NeedTool xdotool xdotool
+    NeedTool xprop x11-utils
+    NeedTool xwininfo x11-utils
     local tool
-    for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert /usr/bin/compare; do
-        command -v "$tool" >/dev/null ||
-            Fail "$tool is missing: install the Debian packages xvfb, xdotool, x11-utils and imagemagick"
+    for tool in import convert compare; do
+        NeedTool /usr/bin/$tool imagemagick
     done
     [[ -x $ROVELLA || -n ${ROVELLA_WINE:-} && -f $ROVELLA ]] || Fail "the game is not built: $ROVELLA"
     if [[ -n ${ROVELLA_WINE:-} ]]; then
-        [[ -x $ROVELLA_WINE ]] || Fail "Wine is missing: install the Debian packages wine and wine64"
+        [[ -x $ROVELLA_WINE ]] || Skip "Wine is missing: install the Debian packages wine and wine64"
         [[ -d ${WINEPREFIX:-} ]] || Fail "no Wine prefix: WINEPREFIX=${WINEPREFIX:-}"
     fi
 }
@@ -105,9 +136,43 @@ StartXServer()
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$WorkDir/display" >"$WorkDir/xvfb.log" 2>&1 &
     XvfbPid=$!
-    WaitUntil 10000 "the X server to report its display" grep -q '^[0-9]' "$WorkDir/display"
+    WaitUntil $StartBound "the X server to report its display" grep -q '^[0-9]' "$WorkDir/display"
     Display=:$(head -n 1 "$WorkDir/display")
     export DISPLAY=$Display
+}
+
+# ShortFolder PREFERRED: PREFERRED when its path is short (60 characters at most) and it may be
+# written in, else the temporary folder on the same terms, else /tmp.
+ShortFolder()
+{
+    local folder
+    for folder in "$1" "${TMPDIR:-}" /tmp; do
+        [[ -n $folder ]] && ((${#folder} <= 60)) && mkdir -p "$folder" 2>/dev/null &&
+            [[ -w $folder ]] && { echo "$folder"; return; }
+    done
+    echo /tmp
+}
+
+# MakeRuntimeDir: RuntimeDir, where a socket's path stays within its limit.
+MakeRuntimeDir()
+{
+    local parent
+    parent=$(ShortFolder "${TMPDIR:-/tmp}")
+    RuntimeDir=$(mktemp -d "$parent/rovella.XXXXXX") || Fail "no runtime folder can be made in $parent"
+    chmod 700 "$RuntimeDir"
+}
+
+# MakeWorkDir SCENARIO: WorkDir, the scenario's folder, in E2E_WORK_ROOT (by default the temporary
+# folder). The Windows program runs in it under Wine, and a Windows path may not be longer than
+# 260 characters: below a long root the folder is made in a short one (ShortFolder).
+MakeWorkDir()
+{
+    local root
+    # The root holds what a scenario leaves for a look (a screenshot for the README) also when
+    # the scenarios' folders are elsewhere.
+    [[ -z ${E2E_WORK_ROOT:-} ]] || mkdir -p "$E2E_WORK_ROOT"
+    root=$(ShortFolder "${E2E_WORK_ROOT:-${TMPDIR:-/tmp}}")
+    WorkDir=$(mktemp -d "$root/$1.XXXXXX") || Fail "no folder for the scenario can be made in $root"
 }
 
 # StartGame [SAVE_FILE]: the game in a new folder holding a copy of Bitmaps/ and, if given, the
@@ -145,7 +210,7 @@ StartUnderQt()
     (
         cd "$GameDir" &&
             exec env "${unset[@]/#/--unset=}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$Scale" \
-                XDG_RUNTIME_DIR="$WorkDir" "${GameEnvironment[@]}" "$ROVELLA"
+                XDG_RUNTIME_DIR="$RuntimeDir" "${GameEnvironment[@]}" "$ROVELLA"
     ) >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
 }
@@ -168,11 +233,39 @@ WindowBox()
         tr '\n' ' '
 }
 
-# FindMainWindow: the X window "Ровелла", and where its client area lies on the screen.
+# WindowsTitled TITLE: the shown windows of the game whose title (_NET_WM_NAME, which is UTF-8 in
+# every locale) is TITLE. The bytes are compared, so that the harness's own locale plays no part.
+WindowsTitled()
+{
+    local wanted window
+    wanted=$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')
+    for window in $(xdotool search --onlyvisible --class "^$GameClass\$" 2>/dev/null); do
+        [[ $(TitleBytes "$window") == "$wanted" ]] && echo "$window"
+    done
+    return 0
+}
+# TitleBytes WINDOW: the bytes of its _NET_WM_NAME in hexadecimal, unseparated.
+TitleBytes()
+{
+    xprop -id "$1" -notype -f _NET_WM_NAME 8x _NET_WM_NAME 2>/dev/null |
+        sed -n 's/^_NET_WM_NAME = //p' | sed 's/0x//g; s/[, ]//g'
+}
+
+MainWindowShown() { MainWindow=$(WindowsTitled 'Ровелла' | head -n 1) && [[ -n $MainWindow ]]; }
+# WindowViewable WINDOW: mapped, and every window above it in the tree too.
+WindowViewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+Framed() { xprop -id "$MainWindow" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
+
+# FindMainWindow: the game's window "Ровелла", once it can take input (viewable, framed where a
+# window manager runs, its board painted), and where its client area lies on the screen.
 FindMainWindow()
 {
-    MainWindow=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ровелла$' | head -n 1) ||
-        Fail "the window \"Ровелла\" did not appear"
+    local bound=$StartBound
+    [[ -n ${ROVELLA_WINE:-} ]] && bound=$WineBound
+    WaitUntil "$bound" "the window \"Ровелла\" to appear" MainWindowShown
+    WaitUntil "$AnswerBound" "the window \"Ровелла\" to be viewable" WindowViewable "$MainWindow"
+    # The manager reparents and may move the window: its place on the screen is known only then.
+    [[ -z $WindowManaged ]] || WaitUntil "$AnswerBound" "the window manager to frame the window" Framed
     local X Y WIDTH HEIGHT
     read -r X Y WIDTH HEIGHT <<<"$(WindowBox "$MainWindow")"
     # Qt's window is the client area and the menu bar; Wine's holds its frame and caption too, a
@@ -187,6 +280,15 @@ FindMainWindow()
     MenuBarHeight=$((HEIGHT - 2 * border - ClientHeight * Scale))
     [[ -n ${ROVELLA_WINE:-} ]] && MenuBarHeight=$((MenuBarHeight / 2))
     ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
+    WaitUntil "$AnswerBound" "the board to be painted" BoardPainted
+}
+
+# BoardPainted: the board area shows more than one colour (the grid and its background); a window
+# mapped but not yet painted is all one colour.
+BoardPainted()
+{
+    Shoot "$WorkDir/first-paint.png" &&
+        (($(/usr/bin/convert "$WorkDir/first-paint.png" -format '%k' info:) > 1))
 }
 
 # Alive PID: the process runs; one that has ended but is not yet waited for does not count.
@@ -245,13 +347,13 @@ Popup='' PickedItem='' Downs=''
 OpenMenuFor()
 {
     PickedItem=$1 Downs=${PlaceOf[$1]}
-    WaitUntil 5000 "no menu or box to be open before choosing $PickedItem" NoOtherWindow
+    WaitUntil $AnswerBound "no menu or box to be open before choosing $PickedItem" NoOtherWindow
     xdotool mousemove $((OriginX + 15 * Scale)) $((OriginY - MenuBarHeight / 2)) click 1
-    WaitUntil 5000 "the menu \"Игра\" to open" OtherWindowOpen
+    WaitUntil $AnswerBound "the menu \"Игра\" to open" OtherWindowOpen
     Popup=$(OtherWindows | head -n 1)
     if [[ ${MenuOf[$PickedItem]} == Help ]]; then
         xdotool key Right
-        WaitUntil 5000 "the menu \"Помощь\" to open" NewWindowOpen "$Popup"
+        WaitUntil $AnswerBound "the menu \"Помощь\" to open" NewWindowOpen "$Popup"
         Popup=$(OtherWindows | grep -vx "$Popup" | head -n 1)
         Downs=$((Downs - 1))
     fi
@@ -264,7 +366,7 @@ PickItem()
     for ((i = 0; i < Downs; i++)); do keys+=(Down); done
     xdotool key --delay 20 "${keys[@]}" Return
     # The item's box, if it shows one, may already be open by then.
-    WaitUntil 5000 "the menu to close after choosing $PickedItem" WindowClosed "$Popup"
+    WaitUntil $AnswerBound "the menu to close after choosing $PickedItem" WindowClosed "$Popup"
 }
 NewWindowOpen() { OtherWindows | grep -vqx "$1"; }
 WindowClosed() { ! OtherWindows | grep -qx "$1"; }
@@ -276,12 +378,12 @@ BoxX='' BoxY='' BoxWidth='' BoxHeight=''
 WaitForBox()
 {
     local kind=$1 box
-    WaitUntil 5000 "a $kind box" OtherWindowOpen
+    WaitUntil $AnswerBound "a $kind box" OtherWindowOpen
     box=$(OtherWindows | head -n 1)
     read -r BoxX BoxY BoxWidth BoxHeight <<<"$(WindowBox "$box")"
     local shot
     shot=$WorkDir/box-$(Now).png
-    WaitUntil 3000 "the $kind box to be drawn" BoxDrawn "$shot"
+    WaitUntil $AnswerBound "the $kind box to be drawn" BoxDrawn "$shot"
     local red
     red=$(/usr/bin/convert "$shot" -fx 'r > 0.7 && g < 0.35 && b < 0.35' \
         -format '%[fx:round(mean * w * h)]' info:)
@@ -303,7 +405,7 @@ BoxDrawn()
 CloseBox()
 {
     xdotool key Return
-    WaitUntil 5000 "the box to close" NoOtherWindow
+    WaitUntil $AnswerBound "the box to close" NoOtherWindow
 }
 
 AnswerBox()

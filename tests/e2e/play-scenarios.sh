@@ -96,17 +96,17 @@ ballWalksToFreeCellAndThreeBallsArrive()
 {
     StartWith TwoBallBoard
     SendBall 1 1 4 6
-    WaitUntil 3000 "the ball to stand at (4,6) and to have left (1,1)" BallMovedOnScreen 1 1 4 6 6
-    WaitUntil 3000 "three new balls" ScreenHasBalls 5
+    WaitUntil $AnswerBound "the ball to stand at (4,6) and to have left (1,1)" BallMovedOnScreen 1 1 4 6 6
+    WaitUntil $AnswerBound "three new balls" ScreenHasBalls 5
 
     local next toCol toRow
     ScreenCellsTo "$WorkDir/cells.txt"
     next=$(FreeNeighbour "$WorkDir/cells.txt" 4 6)
     read -r toCol toRow <<<"$next"
     SendBall 4 6 $toCol $toRow
-    WaitUntil 2000 "the second move to be acted on: is input stuck in the queue?" \
+    WaitUntil $AnswerBound "the second move to be acted on: is input stuck in the queue?" \
         ScreenCellShows $toCol $toRow 6
-    WaitUntil 3000 "three more new balls" ScreenHasBalls 8
+    WaitUntil $AnswerBound "three more new balls" ScreenHasBalls 8
 
     local saved=$WorkDir/after.txt
     SaveTo "$saved"
@@ -136,10 +136,10 @@ releaseOfEveryButtonSendsTheBall()
         next=$(FreeNeighbour "$WorkDir/cells.txt" $col $row)
         read -r toCol toRow <<<"$next"
         SendBall $col $row $toCol $toRow $button
-        WaitUntil 2000 "the release of button $button to send the ball to ($toCol,$toRow)" \
+        WaitUntil $AnswerBound "the release of button $button to send the ball to ($toCol,$toRow)" \
             ScreenCellShows $toCol $toRow 6
         balls=$((balls + 3))
-        WaitUntil 3000 "three new balls after the move with button $button" ScreenHasBalls $balls
+        WaitUntil $AnswerBound "three new balls after the move with button $button" ScreenHasBalls $balls
         col=$toCol row=$toRow
     done
 }
@@ -148,7 +148,7 @@ moveCompletingRunRemovesItAndScores()
 {
     StartWith RunBoard
     SendBall 3 7 3 4
-    WaitUntil 4000 "the run of four to go" ScreenHasBalls 2
+    WaitUntil $AnswerBound "the run of four to go" ScreenHasBalls 2
     RunBoardAfterMove "$WorkDir/expected.txt"
     # No new balls come: the save, which waits for the turn to end, holds just the two others.
     SaveTo "$WorkDir/after.txt"
@@ -170,7 +170,7 @@ unreachableTargetChangesNothing()
     ExpectSameBytes "$WorkDir/prepared.txt" "$WorkDir/after.txt"
 
     SendBall 0 0 1 0
-    WaitUntil 2000 "the ball to step into the cell in its reach" ScreenCellShows 1 0 1
+    WaitUntil $AnswerBound "the ball to step into the cell in its reach" ScreenCellShows 1 0 1
 }
 
 # The prepared file holds all seven colours, large counters and a run of four, which a load
@@ -209,7 +209,7 @@ exitEndsTheProgramAndWritesNothing()
 {
     StartGame
     ChooseItem Exit
-    WaitUntil 5000 "the program to end" GameEnded
+    WaitUntil $AnswerBound "the program to end" GameEnded
     local status=0
     wait "$GamePid" || status=$?
     ((status == 0)) || Fail "the program ended with status $status"

@@ -2,7 +2,8 @@
 # Runs one end-to-end scenario of the game under its own X server: run-scenario.sh NAME.
 #
 # The environment names the built program (ROVELLA), the source tree (ROVELLA_SOURCE_DIR) and the
-# folder that holds each scenario's work (E2E_WORK_ROOT); CTest sets all three.
+# folder that holds each scenario's work (E2E_WORK_ROOT, kept short: see MakeWorkDir); CTest sets
+# all three.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,9 +27,9 @@ Scenario=${1:?usage: run-scenario.sh SCENARIO}
 : "${ROVELLA:?the built program}" "${ROVELLA_SOURCE_DIR:?the source tree}"
 NeedTools
 
-mkdir -p "${E2E_WORK_ROOT:=${TMPDIR:-/tmp}}"
-WorkDir=$(mktemp -d "$E2E_WORK_ROOT/$Scenario.XXXXXX")
+MakeWorkDir "$Scenario"
 trap CleanUp EXIT
+MakeRuntimeDir
 StartXServer
 "$Scenario"
 echo "passed: $Scenario"

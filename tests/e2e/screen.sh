@@ -104,7 +104,7 @@ ExpectScreenShowsBoard()
 {
     local expected=$WorkDir/expected.png shot=$WorkDir/screen.png
     RenderBoard "$1" "$expected"
-    local deadline=$(($(Now) + 3000))
+    local deadline=$(($(Now) + AnswerBound))
     until Shoot "$shot" && [[ $(Differs "$expected" "$shot") == 0 ]]; do
         (($(Now) < deadline)) ||
             Fail "the screen does not show the board of $(basename "$1"); cells that differ:" \
@@ -178,7 +178,7 @@ ExpectBoardPictureAtTopLeft()
     local line background
     read -r _ line _ background <<<"$(head -n 1 <<<"$wanted")"
     [[ $line != "$background" ]] || Fail "the board picture's grid lines have the background's colour"
-    local deadline=$(($(Now) + 3000))
+    local deadline=$(($(Now) + AnswerBound))
     until Shoot "$shot" && got=$(/usr/bin/convert "$shot" -format "$format" info:) &&
         [[ $got == "$wanted" ]]; do
         (($(Now) < deadline)) ||

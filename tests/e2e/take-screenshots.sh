@@ -15,6 +15,7 @@ NeedTools
 
 WorkDir=$(mktemp -d "${TMPDIR:-/tmp}/rovella-screenshots.XXXXXX")
 trap CleanUp EXIT
+MakeRuntimeDir
 StartXServer
 
 # TakeAt SCALE FILE
@@ -22,10 +23,10 @@ TakeAt()
 {
     Scale=$1
     StartGame
-    WaitUntil 3000 "the first balls to be drawn" ScreenHasBalls 3
+    WaitUntil $AnswerBound "the first balls to be drawn" ScreenHasBalls 3
     ShootWindow "$2"
     kill "$GamePid"
-    WaitUntil 5000 "the game to end" GameEnded
+    WaitUntil $AnswerBound "the game to end" GameEnded
     wait "$GamePid" || true
     rm -rf "$GameDir" "$WorkDir/bare.png"
 }

@@ -19,7 +19,7 @@ StartSerpentineWalk()
     Released=$(Now)
     TurnEndsNoSooner=$((Released + SerpentineSteps * 50 + SettleMilliseconds))
     SendBall 0 0 0 8
-    WaitUntil 2000 "the walk to begin" ScreenCellShows 0 0 0
+    WaitUntil $AnswerBound "the walk to begin" ScreenCellShows 0 0 0
 }
 
 # OldGameInView SHOT: the serpentine board's walls and its second ball are in the screenshot, in
@@ -50,7 +50,7 @@ newGameDuringWalkWaitsForTheWalkToEnd()
         OldGameInView "$WorkDir/chosen.png" ||
             Fail "New game ran in the middle of the walk (picture kept: $WorkDir/chosen.png)"
     fi
-    WaitUntil 8000 "the new game's three balls" ScreenHasBalls 3
+    WaitUntil $StartBound "the new game's three balls" ScreenHasBalls 3
     (($(Now) >= TurnEndsNoSooner)) || Fail "the new game came before the walk could have ended"
 
     local saved=$WorkDir/after.txt
@@ -69,7 +69,7 @@ saveDuringWalkWritesTheFinishedTurn()
     StartSerpentineWalk
     rm -f "$GameDir/Save.txt"
     ChooseDuringWalk Save
-    WaitUntil 8000 "the held-back save to be confirmed" OtherWindowOpen
+    WaitUntil $StartBound "the held-back save to be confirmed" OtherWindowOpen
     (($(Now) >= TurnEndsNoSooner)) || Fail "the save ran before the walk could have ended"
     AnswerBox message
     local saved=$WorkDir/after.txt
@@ -86,8 +86,8 @@ exitDuringWalkEndsTheProgramAfterTheWalk()
     ChooseDuringWalk Exit
     local chosen=$(Now)
     Shoot "$WorkDir/chosen.png"
-    WaitUntil 2000 "the walk to go on after Exit" ScreenMovedOn "$WorkDir/chosen.png"
-    WaitUntil 10000 "the program to end after the walk" GameEnded
+    WaitUntil $AnswerBound "the walk to go on after Exit" ScreenMovedOn "$WorkDir/chosen.png"
+    WaitUntil $StartBound "the program to end after the walk" GameEnded
     local ended=$(Now)
     ((ended >= TurnEndsNoSooner)) || Fail "the program ended before the walk could have ended"
     echo "Exit chosen $((chosen - Released)) ms after the release; the program ended" \
@@ -114,7 +114,7 @@ boardInputDuringWalkIsDropped()
 {
     StartSerpentineWalk
     SendBall 4 8 7 8
-    WaitUntil 8000 "the walk to end and three balls to arrive" ScreenHasBalls $((SerpentineBalls + 3))
+    WaitUntil $StartBound "the walk to end and three balls to arrive" ScreenHasBalls $((SerpentineBalls + 3))
     local saved=$WorkDir/after.txt
     SaveTo "$saved"
     ExpectCell "$saved" 0 8 1

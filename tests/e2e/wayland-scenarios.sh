@@ -15,7 +15,7 @@ FrameX='' FrameY='' FrameWidth='' FrameHeight=''
 
 StartWeston()
 {
-    command -v weston >/dev/null || Fail "weston is missing: install the Debian package weston"
+    NeedTool weston weston
     # A plain background and no panel, so that the window is all that is not background.
     cat >"$WorkDir/weston.ini" <<INI
 [core]
@@ -27,14 +27,16 @@ locking=false
 [input-method]
 path=/bin/true
 INI
-    XDG_RUNTIME_DIR=$WorkDir weston --config="$WorkDir/weston.ini" --backend=x11-backend.so \
+    # In a UTF-8 locale, as on a player's desktop, whatever the test's locale is.
+    LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$RuntimeDir weston --config="$WorkDir/weston.ini" --backend=x11-backend.so \
         --use-pixman --socket=$WaylandSocket --width=$WestonWidth --height=$WestonHeight \
         >"$WorkDir/weston.log" 2>&1 </dev/null &
     HelperPids+=" $!"
-    WaitUntil 10000 "weston to open its socket" test -S "$WorkDir/$WaylandSocket"
-    WaitUntil 10000 "weston's window" WestonShown
-    # Weston follows the X pointer only from the moment it enters weston's window.
-    xdotool mousemove $((WestonWidth + 10)) $((WestonHeight + 10)) sleep 0.1
+    WaitUntil $StartBound "weston to open its socket" test -S "$RuntimeDir/$WaylandSocket"
+    WaitUntil $StartBound "weston's window" WestonShown
+    # Weston follows the X pointer only from the moment it enters weston's window: the pointer
+    # starts outside, so that its first move in is an entry.
+    xdotool mousemove $((WestonWidth + 10)) $((WestonHeight + 10))
     # Weston draws its own pointer into the screenshots: it waits in the bottom-right corner.
     ParkPointer="$((WestonWidth - 1)) $((WestonHeight - 1))"
 }
@@ -94,12 +96,12 @@ waylandGamePlaysIgnoresMaximiseAndCloses()
     StartWeston
     GameUnset=(DISPLAY) GameEnvironment=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$WaylandSocket)
     LaunchGame
-    WaitUntil 10000 "the game's window of 270 x 308 on weston's screen (see weston-screen.png)" \
+    WaitUntil $StartBound "the game's window of 270 x 308 on weston's screen (see weston-screen.png)" \
         FrameFound
     OriginX=$((FrameX + QtFrameSide))
     OriginY=$((FrameY + FrameHeight - QtFrameSide - ClientHeight))
     MenuBarHeight=$((OriginY - FrameY - QtTitleHeight))
-    WaitUntil 3000 "three balls on the board" ScreenHasBalls 3
+    WaitUntil $AnswerBound "three balls on the board" ScreenHasBalls 3
 
     local ball col row target toCol toRow colour
     ScreenCellsTo "$WorkDir/cells.txt"
@@ -109,9 +111,9 @@ waylandGamePlaysIgnoresMaximiseAndCloses()
     target=$(FreeNeighbour "$WorkDir/cells.txt" $col $row)
     read -r toCol toRow <<<"$target"
     SendBall $col $row $toCol $toRow
-    WaitUntil 3000 "the ball to step from ($col,$row) to ($toCol,$toRow)" \
+    WaitUntil $AnswerBound "the ball to step from ($col,$row) to ($toCol,$toRow)" \
         ScreenCellShows $toCol $toRow $colour
-    WaitUntil 3000 "three new balls" ScreenHasBalls 6
+    WaitUntil $AnswerBound "three new balls" ScreenHasBalls 6
 
     ShootFrame "$WorkDir/frame-before.png"
     ClickTitleButton $MaximiseFromRight
@@ -121,7 +123,7 @@ waylandGamePlaysIgnoresMaximiseAndCloses()
     FrameFound || Fail "the window took another size after the maximise button"
 
     ClickTitleButton $CloseFromRight
-    WaitUntil 5000 "the program to end" GameEnded
+    WaitUntil $StartBound "the program to end" GameEnded
     local status=0
     wait "$GamePid" || status=$?
     ((status == 0)) || Fail "the program ended with status $status"
@@ -136,7 +138,7 @@ ExpectStartRefused()
     shift 3
     local status=0
     (cd "$WorkDir" && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        XDG_RUNTIME_DIR="$WorkDir" "$@" "$program") >"$WorkDir/out.log" 2>&1 </dev/null || status=$?
+        XDG_RUNTIME_DIR="$RuntimeDir" "$@" "$program") >"$WorkDir/out.log" 2>&1 </dev/null || status=$?
     ((status == 1)) || Fail "$what: the program ended with status $status: $(cat "$WorkDir/out.log")"
     (($(wc -l <"$WorkDir/out.log") == 1)) ||
         Fail "$what: the program said more than one line: $(cat "$WorkDir/out.log")"

@@ -6,11 +6,9 @@
 #include <thread>
 
 #include "InstalledGame.h"
+#include "support/Bounds.h"
 
 namespace {
-
-// How long a start may take before the test gives up on it. Only a broken start comes near it.
-constexpr auto StartLimit = std::chrono::seconds(30);
 
 class Launcher : public InstalledGame
 {
@@ -48,7 +46,8 @@ protected:
     ::testing::AssertionResult GameRunsIn(pid_t Pid, const fs::path& Folder)
     {
         const fs::path Program = fs::canonical(InstalledProgram());
-        const auto Deadline = std::chrono::steady_clock::now() + StartLimit;
+        // Only a broken start comes near the bound.
+        const auto Deadline = std::chrono::steady_clock::now() + ProgramBound();
         while (std::chrono::steady_clock::now() < Deadline) {
             if (!StillRunning(Pid))
                 return ::testing::AssertionFailure() << "the game ended early; its output:\n"
@@ -175,7 +174,7 @@ TEST_F(Launcher, refusesToStartWithoutAHomeAndSaysWhy)
     TEnvironmentChanges Environment = Player(std::nullopt);
     Environment["HOME"] = std::nullopt;
     const pid_t Pid = StartGame(Environment);
-    const std::optional<int> Exit = WaitForExit(Pid, 30);
+    const std::optional<int> Exit = WaitForExit(Pid, ProgramBound());
     if (!Exit && StillRunning(Pid))
         Kill(Pid);
     ASSERT_TRUE(Exit.has_value()) << "the launcher went on without a home";

@@ -69,8 +69,8 @@ std::string ReadText(const fs::path& File)
 TRunResult RunToEnd(const std::vector<std::string>& Arguments, const TEnvironmentChanges& Changes,
                     const fs::path& WorkingFolder)
 {
-    char Template[] = "/tmp/rovella-run-XXXXXX";
-    const int Fd = mkstemp(Template);
+    std::string Template = (fs::temp_directory_path() / "rovella-run-XXXXXX").string();
+    const int Fd = mkstemp(Template.data());
     if (Fd < 0)
         return {};
     close(Fd);
@@ -82,7 +82,7 @@ TRunResult RunToEnd(const std::vector<std::string>& Arguments, const TEnvironmen
     if (WIFEXITED(Status))
         Result.ExitCode = WEXITSTATUS(Status);
     Result.Output = ReadText(Template);
-    std::remove(Template);
+    std::remove(Template.c_str());
     return Result;
 }
 
@@ -98,9 +98,11 @@ bool StillRunning(pid_t Pid)
     return waitpid(Pid, &Status, WNOHANG) == 0;
 }
 
-std::optional<int> WaitForExit(pid_t Pid, double Seconds)
+std::optional<int> WaitForExit(pid_t Pid, std::chrono::milliseconds Bound)
 {
-    for (double Waited = 0; Waited <= Seconds; Waited += 0.02) {
+    const auto Deadline = std::chrono::steady_clock::now() + Bound;
+    for (bool Last = false; !Last;) {
+        Last = std::chrono::steady_clock::now() >= Deadline;
         int Status = 0;
         const pid_t Done = waitpid(Pid, &Status, WNOHANG);
         if (Done == Pid)

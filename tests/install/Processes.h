@@ -1,6 +1,7 @@
 // Running programs from a test: to the end with their output, or in the background.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -30,9 +31,9 @@ pid_t Start(const std::vector<std::string>& Arguments, const TEnvironmentChanges
 // Whether the child Pid is still running; reaps it when it has ended.
 bool StillRunning(pid_t Pid);
 
-// The exit code of the child Pid once it has ended, waiting at most Seconds; nullopt when it is
+// The exit code of the child Pid once it has ended, waiting at most Bound; nullopt when it is
 // still running then, or when it was ended by a signal.
-std::optional<int> WaitForExit(pid_t Pid, double Seconds);
+std::optional<int> WaitForExit(pid_t Pid, std::chrono::milliseconds Bound);
 
 // Ends the child Pid (SIGKILL) and reaps it.
 void Kill(pid_t Pid);

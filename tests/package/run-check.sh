@@ -8,6 +8,9 @@
 # A check whose tool is missing exits with 77, which CTest reports as skipped.
 set -euo pipefail
 
+# shellcheck source=tests/support/bounds.sh
+source "$(dirname "$0")/../support/bounds.sh"
+
 Check=${1:?usage: run-check.sh CHECK}
 : "${ROVELLA_BUILD_DIR:?}" "${PACKAGE_WORK:?}" "${APP_ID:?}" "${DEB_MAINTAINER:?}"
 Deb=$PACKAGE_WORK/rovella.deb
@@ -152,6 +155,8 @@ desktopEntryPassesDesktopFileValidate()
 
 # shellcheck source=tests/package/system-install.sh
 source "$(dirname "$0")/system-install.sh"
+# shellcheck source=tests/package/release-builds.sh
+source "$(dirname "$0")/release-builds.sh"
 
 [[ $(type -t "$Check") == function ]] || Fail "no check named $Check"
 "$Check"

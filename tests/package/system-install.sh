@@ -24,6 +24,8 @@ RemovePackage()
     Apt remove rovella >/dev/null 2>&1 || dpkg --purge --force-remove-reinstreq rovella >/dev/null
 }
 
+Milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
 GamePid='' PlayerHome=''
 CleanUpSystem()
 {
@@ -65,25 +67,29 @@ installsStartsForAFreshPlayerAndRemovesCleanly()
     mapfile -t owned < <(dpkg-query -L rovella)
     [[ -x /usr/games/rovella ]] || Fail "no launcher in /usr/games"
 
-    # A player who has never played: an empty home, not root, the PATH a Debian login gives.
+    # A player who has never played: an empty home, not root, the PATH a Debian login gives. The
+    # home is in /tmp, where he may reach it, whatever folder TMPDIR names.
     PlayerHome=$(mktemp -d /tmp/rovella-player.XXXXXX)
     chown "$Player:$Player" "$PlayerHome"
     setpriv --reuid="$Player" --regid="$Player" --clear-groups \
         env -i HOME="$PlayerHome" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
         QT_QPA_PLATFORM=offscreen rovella >"$PACKAGE_WORK/game.log" 2>&1 &
     GamePid=$!
-    local tries
-    for ((tries = 0; tries < 300; ++tries)); do
-        GameRunsFor "$PlayerHome" && break
+    local deadline=$(($(Milliseconds) + StartBound))
+    until GameRunsFor "$PlayerHome"; do
         kill -0 "$GamePid" 2>/dev/null ||
             Fail "the game ended early; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
+        (($(Milliseconds) < deadline)) ||
+            Fail "the game did not start in the player's folder; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
         sleep 0.1
     done
-    GameRunsFor "$PlayerHome" ||
-        Fail "the game did not start in the player's folder; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
-    sleep 1
-    GameRunsFor "$PlayerHome" ||
-        Fail "the game did not keep running; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
+    # Started, it stays: a second of looking finds it running there all along.
+    local until=$(($(Milliseconds) + 1000))
+    while (($(Milliseconds) < until)); do
+        GameRunsFor "$PlayerHome" ||
+            Fail "the game did not keep running; its output:"$'\n'"$(cat "$PACKAGE_WORK/game.log")"
+        sleep 0.1
+    done
     kill -KILL "$GamePid"
     wait "$GamePid" 2>/dev/null || true
     GamePid=''

@@ -18,7 +18,7 @@ const fs::path Resources = fs::path(ROVELLA_SOURCE_DIR) / "resources";
 
 TImageData LoadIconPng(int Size)
 {
-    return DecodeStoredPng(ReadBytes(Resources / "icons" / std::to_string(Size) / "rovella.png"));
+    return DecodePng(ReadBytes(Resources / "icons" / std::to_string(Size) / "rovella.png"));
 }
 
 bool Solid(const TPixel& P)

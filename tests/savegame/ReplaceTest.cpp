@@ -148,7 +148,8 @@ TEST_F(FilesTest, linkThatLeadsToItselfFailsAsOpeningItDoesAndStays)
 }
 
 // A file made anew gets the default permissions; a replaced one keeps its own, whatever the
-// mask of the process.
+// mask of the process. A mode that takes the owner's write away (0400) refuses the save to a
+// player, as a file he may not write must stay; root writes past it, and replaces the file too.
 TEST_F(FilesTest, replacedFileKeepsItsPermissionBits)
 {
     const mode_t Mask = umask(022);
@@ -157,10 +158,22 @@ TEST_F(FilesTest, replacedFileKeepsItsPermissionBits)
     for (const mode_t Mode : {0600, 0640, 0604, 0666, 0777, 0400, 02750}) {
         ASSERT_EQ(chmod("Save.txt", Mode), 0);
         const ino_t Old = Status("Save.txt").st_ino;
-        WriteFileAtomically("Save.txt", NewBytes);
-        EXPECT_EQ(Read("Save.txt"), NewBytes);
+        const std::string Before = Read("Save.txt");
+        const bool MayWrite = access("Save.txt", W_OK) == 0;
+        try {
+            WriteFileAtomically("Save.txt", NewBytes);
+            EXPECT_TRUE(MayWrite) << std::oct << Mode
+                                  << ": a file the process may not write was written";
+            EXPECT_EQ(Read("Save.txt"), NewBytes);
+            EXPECT_NE(Status("Save.txt").st_ino, Old) << "replaced, not written in place";
+        } catch (const EFOpenError& E) {
+            EXPECT_FALSE(MayWrite) << std::oct << Mode << ": " << E.Message();
+            EXPECT_EQ(E.Message(), "Не удаётся открыть для записи файл \"" + FullPath("Save.txt") +
+                                       "\": " + SysErrorMessage(EACCES) + ".");
+            EXPECT_EQ(Read("Save.txt"), Before);
+            EXPECT_EQ(Status("Save.txt").st_ino, Old) << "refused, yet replaced";
+        }
         EXPECT_EQ(Status("Save.txt").st_mode & 07777, Mode) << std::oct << Mode;
-        EXPECT_NE(Status("Save.txt").st_ino, Old) << "replaced, not written in place";
     }
     umask(Mask);
 }

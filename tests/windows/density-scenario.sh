@@ -37,8 +37,8 @@ InkWidth()
         -bordercolor white -border 1 -trim -format '%w' info:
 }
 
-mkdir -p "${E2E_WORK_ROOT:=${TMPDIR:-/tmp}}"
-WorkDir=$(mktemp -d "$E2E_WORK_ROOT/density.XXXXXX")
+: "${E2E_WORK_ROOT:=${TMPDIR:-/tmp}}"
+MakeWorkDir density
 trap CleanUp EXIT
 StartXServer
 
@@ -59,7 +59,7 @@ for Dpi in 96 120 144 192; do
     Proportion[$Dpi]=$((100 * status / menu))
     echo "$Dpi dpi: scale $Scale, menu text $menu px wide, status text $status px (${Proportion[$Dpi]} %)"
     ChooseItem Exit
-    WaitUntil 10000 "the game to end after \"Выход\"" GameEnded
+    WaitUntil $StartBound "the game to end after \"Выход\"" GameEnded
     GamePid=''
 done
 

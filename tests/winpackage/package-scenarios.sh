@@ -143,7 +143,7 @@ InstallDir='' InstallFolder='' Shortcut=''
 # InstallSilently: the installer run with /S ends well and finds the folder to install in.
 InstallSilently()
 {
-    timeout 120 wine "$ROVELLA_SETUP" /S >>"$WorkDir/setup.log" 2>&1 ||
+    timeout $((WineBound / 1000)) wine "$ROVELLA_SETUP" /S >>"$WorkDir/setup.log" 2>&1 ||
         Fail "the silent install failed (log: $WorkDir/setup.log)"
     InstallDir="$(WindowsVariable LOCALAPPDATA)\\Programs\\Rovella"
     InstallFolder=$(UnixPath "$InstallDir")
@@ -228,7 +228,7 @@ installedGameStartsFromShortcutFolderAndSavesThere()
     # menu bar, the board and the status bar, without the frame that Wine draws itself when no
     # window manager does (its caption buttons come out as letters without the system's symbol
     # font).
-    WaitUntil 10000 "the first three balls to be drawn" ScreenHasBalls 3
+    WaitUntil $StartBound "the first three balls to be drawn" ScreenHasBalls 3
     ShootWindow "$E2E_WORK_ROOT/windows-installed.png"
     ExpectPlayableBoard
     [[ ! -e $WorkDir/Save.txt ]] || Fail "the game saved in the folder the shell was started in"
@@ -249,11 +249,12 @@ reinstallKeepsTheSaveAndUninstallRemovesAllElse()
     ExpectSameAsZip "$InstallFolder"
     cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the second install changed Save.txt"
 
-    timeout 60 wine "$InstallFolder/Uninstall.exe" /S >"$WorkDir/uninstall.log" 2>&1 ||
+    timeout $((WineBound / 1000)) wine "$InstallFolder/Uninstall.exe" /S >"$WorkDir/uninstall.log" 2>&1 ||
         Fail "the silent uninstall failed (log: $WorkDir/uninstall.log)"
     # The uninstaller hands the work over to a copy of itself and ends at once; no game runs, so
     # the prefix's server ends when that copy is done.
-    timeout 60 wineserver -w || Fail "the uninstaller did not end within a minute"
+    timeout $((WineBound / 1000)) wineserver -w ||
+        Fail "the uninstaller did not end within $((WineBound / 1000)) s"
     ExpectFiles "$InstallFolder" Save.txt
     [[ ! -e $InstallFolder/Bitmaps ]] || Fail "the uninstaller left the folder Bitmaps"
     cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the uninstaller changed Save.txt"
@@ -294,7 +295,7 @@ NoUninstallerCopy()
 ExitCodeOf()
 {
     local status=0
-    timeout 120 wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null || status=$?
+    timeout $((WineBound / 1000)) wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null || status=$?
     echo "$status"
 }
 
@@ -324,7 +325,7 @@ installAndUninstallRefuseSilentlyWhileTheGameRuns()
     # As the list of installed programs runs it: the uninstaller hands the work to a copy of
     # itself and ends at once, so its exit code says nothing; the copy refuses.
     ExitCodeOf "$InstallFolder/Uninstall.exe" /S >/dev/null
-    WaitUntil 60000 "the uninstaller's copy to end" NoUninstallerCopy
+    WaitUntil $WineBound "the uninstaller's copy to end" NoUninstallerCopy
     [[ $(InstalledState) == "$before" ]] || Fail "the refused uninstall changed the installed game"
     status=$(ExitCodeOf "$InstallFolder/Uninstall.exe" /S "_?=$InstallDir")
     ((status == 2)) || Fail "the silent uninstall ended with $status, not 2, while the game ran"
@@ -356,7 +357,7 @@ StartSetup()
 AskBox=''
 ExpectAskedToCloseTheGame()
 {
-    WaitUntil 30000 "the question to close the game" SetupWindowOpen "$SetupClass"
+    WaitUntil $StartBound "the question to close the game" SetupWindowOpen "$SetupClass"
     AskBox=$(SetupWindows "$SetupClass")
     [[ $(wc -l <<<"$AskBox") == 1 ]] || Fail "more than the question opened: $AskBox"
     StillAfter 1000 SetupWindowOpen "$SetupClass" || Fail "the question closed by itself"
@@ -374,7 +375,7 @@ installAndUninstallAskToCloseTheRunningGame()
     StartSetup "$ROVELLA_SETUP"
     ExpectAskedToCloseTheGame
     xdotool key Escape
-    WaitUntil 30000 "the installer to end after the refusal" SetupEnded
+    WaitUntil $StartBound "the installer to end after the refusal" SetupEnded
     wait "$SetupPid" && Fail "the refused installer ended with exit code 0"
     [[ $(InstalledState) == "$before" ]] || Fail "the refused install changed the installed game"
 
@@ -383,7 +384,7 @@ installAndUninstallAskToCloseTheRunningGame()
     SetupClass='un\.exe'
     ExpectAskedToCloseTheGame
     xdotool key Escape
-    WaitUntil 30000 "the uninstaller to end after the refusal" NoUninstallerCopy
+    WaitUntil $StartBound "the uninstaller to end after the refusal" NoUninstallerCopy
     [[ $(InstalledState) == "$before" ]] || Fail "the refused uninstall changed the installed game"
     GameRunning || Fail "the game ended during the refused install and uninstall"
 
@@ -392,13 +393,13 @@ installAndUninstallAskToCloseTheRunningGame()
     ExpectAskedToCloseTheGame
     # Closed as the close button closes it: the question holds the keyboard meanwhile.
     wine taskkill /im rovella.exe >>"$WorkDir/setup.log" 2>&1 || Fail "taskkill could not ask the game to close"
-    WaitUntil 10000 "the game to end when asked to close" GameEnded
+    WaitUntil $StartBound "the game to end when asked to close" GameEnded
     xdotool windowfocus --sync "$AskBox" key Return
-    WaitUntil 30000 "the installer's first page after the game had ended" AnotherSetupWindow
+    WaitUntil $StartBound "the installer's first page after the game had ended" AnotherSetupWindow
     # Left there: the cancel and its confirmation end it.
     xdotool key Escape
-    WaitUntil 10000 "the installer to confirm the cancel" \
+    WaitUntil $StartBound "the installer to confirm the cancel" \
         eval '[[ $(SetupWindows "$SetupClass" | wc -l) -gt 1 ]]'
     xdotool key Return
-    WaitUntil 30000 "the installer to end after the cancel" SetupEnded
+    WaitUntil $StartBound "the installer to end after the cancel" SetupEnded
 }

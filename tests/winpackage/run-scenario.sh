@@ -23,8 +23,7 @@ Scenario=${1:?usage: run-scenario.sh SCENARIO}
 : "${ROVELLA_SOURCE_DIR:?the source tree}"
 NeedTools
 
-mkdir -p "${E2E_WORK_ROOT:=${TMPDIR:-/tmp}}"
-WorkDir=$(mktemp -d "$E2E_WORK_ROOT/$Scenario.XXXXXX")
+MakeWorkDir "$Scenario"
 trap WineCleanUp EXIT
 "$Scenario"
 echo "passed: $Scenario"

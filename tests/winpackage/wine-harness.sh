@@ -6,16 +6,25 @@
 # is defined here again: the game's windows, how it starts, the tools it needs and the clean-up.
 
 WinePrefixReady=''
+# Wine names every window of a program after its file.
+GameClass=rovella.exe
 
 NeedTools()
 {
+    NeedTool Xvfb xvfb
+    NeedTool xdotool xdotool
+    NeedTool xprop x11-utils
     local tool
-    for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert /usr/bin/compare wine wineboot \
-        wineserver lnkinfo unzip iconv wrestool; do
-        command -v "$tool" >/dev/null ||
-            Fail "$tool is missing: install the Debian packages xvfb, xdotool, imagemagick, wine," \
-                "wine64, liblnk-utils, unzip and icoutils"
+    for tool in import convert compare; do
+        NeedTool /usr/bin/$tool imagemagick
     done
+    for tool in wine wineboot wineserver; do
+        NeedTool $tool wine
+    done
+    NeedTool lnkinfo liblnk-utils
+    NeedTool unzip unzip
+    NeedTool iconv libc-bin
+    NeedTool wrestool icoutils
     [[ -f $ROVELLA_ZIP ]] || Fail "the zip is not made: $ROVELLA_ZIP"
     [[ -f $ROVELLA_SETUP ]] || Fail "the installer is not made: $ROVELLA_SETUP"
 }
@@ -28,7 +37,7 @@ StartWinePrefix()
     export WINEPREFIX=$WorkDir/prefix WINEDEBUG=-all
     WinePrefixReady=1
     # The .NET and HTML engines, which would offer to download themselves, are left out.
-    WINEDLLOVERRIDES='mscoree,mshtml=' timeout 120 wineboot -i >"$WorkDir/wineboot.log" 2>&1 ||
+    WINEDLLOVERRIDES='mscoree,mshtml=' timeout $((WineBound / 1000)) wineboot -i >"$WorkDir/wineboot.log" 2>&1 ||
         Fail "wineboot could not make the prefix (log: $WorkDir/wineboot.log)"
     local value
     for value in Managed Decorated; do
@@ -43,7 +52,7 @@ WineCleanUp()
 {
     local status=$?
     if [[ -n $WinePrefixReady ]]; then
-        timeout 20 wineserver -k 2>/dev/null || true
+        timeout $((AnswerBound / 1000)) wineserver -k 2>/dev/null || true
         ((status == 0)) || rm -rf "$WINEPREFIX/drive_c/windows"
     fi
     (exit "$status")
@@ -62,13 +71,6 @@ WindowsVariable()
 
 # UnixPath WINDOWS_PATH
 UnixPath() { wine winepath -u "$1" | tr -d '\r'; }
-
-# The game's windows other than the main one: a menu popup or a message box. Wine names every
-# window of a program after its file.
-OtherWindows()
-{
-    xdotool search --onlyvisible --class '^rovella\.exe$' 2>/dev/null | grep -vx "$MainWindow"
-}
 
 # StartGameIn FOLDER: rovella.exe of FOLDER started there, as Explorer starts a program that is
 # double-clicked.
@@ -95,8 +97,8 @@ StartGameFromShortcut()
 # area the caption and the menu bar, of one height each in Wine's default metrics.
 FindMainWindow()
 {
-    MainWindow=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ровелла$' | head -n 1) ||
-        Fail "the window \"Ровелла\" did not appear"
+    WaitUntil "$WineBound" "the window \"Ровелла\" to appear" MainWindowShown
+    WaitUntil "$AnswerBound" "the window \"Ровелла\" to be viewable" WindowViewable "$MainWindow"
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$MainWindow")"
     local border=$(((WIDTH - ClientWidth) / 2))
@@ -105,20 +107,21 @@ FindMainWindow()
     OriginY=$((Y + HEIGHT - border - ClientHeight))
     MenuBarHeight=$(((OriginY - Y - border) / 2))
     ((MenuBarHeight > 0)) || Fail "the window has no room for a menu bar above its client area"
+    WaitUntil "$AnswerBound" "the board to be painted" BoardPainted
 }
 
 # ExitGame: "Выход" through the menu; the program ends.
 ExitGame()
 {
     ChooseItem Exit
-    WaitUntil 10000 "the game to end after \"Выход\"" GameEnded
+    WaitUntil $StartBound "the game to end after \"Выход\"" GameEnded
 }
 
 # ExpectPlayableBoard: the window shows the board with its three new balls, and the menu's save
 # writes Save.txt into the game's folder (GameDir), holding the board that the screen shows.
 ExpectPlayableBoard()
 {
-    WaitUntil 10000 "the first three balls to be drawn" ScreenHasBalls 3
+    WaitUntil $StartBound "the first three balls to be drawn" ScreenHasBalls 3
     SaveTo "$WorkDir/start.txt"
     [[ $(BallCount "$WorkDir/start.txt") == 3 ]] ||
         Fail "the saved board has $(BallCount "$WorkDir/start.txt") balls, not 3"
