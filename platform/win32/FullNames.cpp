@@ -13,8 +13,8 @@ std::wstring FullNames::Full(const std::wstring& Name)
 {
     if (Name.empty())
         return Name;
-    // The length the system asks for includes the ending null; the folder may change between
-    // the two calls, so the size is asked again until the name fits.
+    // The length the system asks for includes the ending null; another thread may change the
+    // current folder between two calls, so the size is asked again until the name fits.
     std::wstring Result(MAX_PATH, L'\0');
     for (;;) {
         const DWORD Length = GetFullPathNameW(Name.c_str(), static_cast<DWORD>(Result.size()),
