@@ -3,11 +3,11 @@
 #include "DesignPictures.h"
 #include "platform/Backend.h"
 
-bool Backend::ReadResource(const std::string& Name, std::string& Bytes)
+// The bytes lie in the program's own memory for its whole run, so they are given where they lie.
+std::optional<std::string_view> Backend::ReadResource(const std::string& Name, std::string&)
 {
     const std::string* Found = DesignPicture(Name);
     if (!Found)
-        return false;
-    Bytes = *Found;
-    return true;
+        return std::nullopt;
+    return std::string_view(*Found);
 }
