@@ -19,11 +19,17 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)
     # Where a packager's exported CPPFLAGS, CXXFLAGS and LDFLAGS would land: before the build
-    # type's flags, so that a Release build keeps its -O3 and -DNDEBUG.
+    # type's flags, which keep their -DNDEBUG but lose their optimisation level below.
     if(kind STREQUAL LDFLAGS)
         string(APPEND CMAKE_EXE_LINKER_FLAGS " ${flags}")
     else()
         string(APPEND CMAKE_CXX_FLAGS " ${flags}")
     endif()
     message(STATUS "dpkg-buildflags ${kind}: ${flags}")
+endforeach()
+
+# The optimisation level is the packager's: dpkg-buildflags gives -O2, or -O0 when
+# DEB_BUILD_OPTIONS holds noopt, and a build type's -O3 after it would overrule either.
+foreach(type DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+    string(REGEX REPLACE "(^| )-O[0-9sgz]*" "" CMAKE_CXX_FLAGS_${type} "${CMAKE_CXX_FLAGS_${type}}")
 endforeach()

@@ -22,6 +22,11 @@ set(ROVELLA_PICTURES
     ${PROJECT_SOURCE_DIR}/Bitmaps/5.bmp ${PROJECT_SOURCE_DIR}/Bitmaps/6.bmp
     ${PROJECT_SOURCE_DIR}/Bitmaps/7.bmp)
 
+# The packages' entries, and the files they hold, carry the time of the sources (SourceDate.cmake).
+set(CPACK_ROVELLA_SOURCE_DATE_CONFIG ${CMAKE_CURRENT_LIST_DIR}/CPackSourceDate.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CPACK_ROVELLA_SOURCE_DATE_CONFIG})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackStagedTimes.cmake)
+
 if(NOT UNIX)
     # Windows: the program and its pictures in one folder, started from there.
     install(TARGETS rovella RUNTIME DESTINATION .)
@@ -74,7 +79,7 @@ endforeach()
 add_custom_target(documents ALL DEPENDS ${PROJECT_BINARY_DIR}/rovella.6.gz
                   ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/rovella.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${ROVELLA_DOC_DIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${ROVELLA_APP_ID}.desktop
@@ -117,5 +122,6 @@ if(ROVELLA_DPKG_SHLIBDEPS)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libstdc++6, libc6")
 endif()
-string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${CPACK_DEBIAN_PACKAGE_DEPENDS} qt6-wayland) # the window on Wayland
+# The window on a Wayland desktop; on X11, or through XWayland, the game runs without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 include(CPack)

@@ -14,7 +14,7 @@ endif()
 # installer and the uninstaller do not go on while it exists.
 set(ROVELLA_RUNNING_MUTEX "Rovella.Game.Running")
 
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR AND BUILD_TESTING)
     # Wine with a prefix of this build folder's own, made on first use. The emulator is one
     # program without arguments: the test discovery of CMake 3.25 passes on only the first word.
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/wine-run CONTENT

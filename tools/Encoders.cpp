@@ -1,5 +1,9 @@
-// Windows bitmap, PNG and Windows icon files written byte by byte, with no library.
+// Windows bitmap and Windows icon files written byte by byte; PNG through libpng, whose deflate
+// (zlib's) makes the icons a fraction of their raw size.
 #include "Encoders.h"
+
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -19,12 +23,6 @@ void Put32(TBytes& Out, std::uint32_t Value)
 {
     Put16(Out, Value & 0xFFFF);
     Put16(Out, Value >> 16);
-}
-
-void Put32Big(TBytes& Out, std::uint32_t Value)
-{
-    for (int Shift = 24; Shift >= 0; Shift -= 8)
-        Out.push_back(static_cast<std::uint8_t>(Value >> Shift));
 }
 
 // Rows of a DIB are padded to whole 32-bit words.
@@ -47,34 +45,6 @@ void PutInfoHeader(TBytes& Out, int Width, int Height, int BitsPerPixel, std::ui
     Put32(Out, PixelsPerMetre);
     Put32(Out, 0);
     Put32(Out, 0);
-}
-
-void PutPngChunk(TBytes& Out, const char* Type, const TBytes& Data)
-{
-    Put32Big(Out, static_cast<std::uint32_t>(Data.size()));
-    const std::size_t TypeAt = Out.size();
-    Out.insert(Out.end(), Type, Type + 4);
-    Out.insert(Out.end(), Data.begin(), Data.end());
-    Put32Big(Out, Crc32(Out.data() + TypeAt, Out.size() - TypeAt));
-}
-
-// A zlib stream that stores Data in deflate blocks of at most 65535 bytes each.
-TBytes StoredZlib(const TBytes& Data)
-{
-    TBytes Out{0x78, 0x01};
-    std::size_t At = 0;
-    do {
-        const std::size_t Length = std::min<std::size_t>(Data.size() - At, 65535);
-        const bool Last = At + Length == Data.size();
-        Out.push_back(Last ? 1 : 0);
-        Put16(Out, static_cast<std::uint32_t>(Length));
-        Put16(Out, static_cast<std::uint32_t>(~Length & 0xFFFF));
-        Out.insert(Out.end(), Data.begin() + static_cast<std::ptrdiff_t>(At),
-                   Data.begin() + static_cast<std::ptrdiff_t>(At + Length));
-        At += Length;
-    } while (At < Data.size());
-    Put32Big(Out, Adler32(Data.data(), Data.size()));
-    return Out;
 }
 
 using TKey = std::tuple<int, int, int>;
@@ -222,34 +192,50 @@ TBytes IconDib(const TRaster& Picture, int BitsPerPixel)
     return Out;
 }
 
+void AppendToBytes(png_structp Png, png_bytep Data, png_size_t Size)
+{
+    auto* Out = static_cast<TBytes*>(png_get_io_ptr(Png));
+    Out->insert(Out->end(), Data, Data + Size);
+}
+
+void FlushNothing(png_structp) {}
+
+// libpng reports its errors by a long jump back here, past nothing that needs destroying: this
+// function holds no C++ object of its own, and Out is the caller's. The settings are fixed, as
+// the committed pictures are compared with a fresh run byte for byte: the strongest compression,
+// the library's own choice of filter per row, no time or text chunks.
+bool WritePng(int Width, int Height, png_bytepp Rows, TBytes& Out)
+{
+    png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (Png == nullptr)
+        return false;
+    png_infop Info = png_create_info_struct(Png);
+    if (Info == nullptr || setjmp(png_jmpbuf(Png))) {
+        png_destroy_write_struct(&Png, &Info);
+        return false;
+    }
+    png_set_write_fn(Png, &Out, AppendToBytes, FlushNothing);
+    png_set_compression_level(Png, Z_BEST_COMPRESSION);
+    png_set_IHDR(Png, Info, static_cast<png_uint_32>(Width), static_cast<png_uint_32>(Height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(Png, Info);
+    png_write_image(Png, Rows);
+    png_write_end(Png, nullptr);
+    png_destroy_write_struct(&Png, &Info);
+    return true;
+}
+
 } // namespace
 
 std::uint32_t Crc32(const std::uint8_t* Data, std::size_t Size, std::uint32_t Crc)
 {
-    static const std::array<std::uint32_t, 256> Table = [] {
-        std::array<std::uint32_t, 256> T{};
-        for (std::uint32_t N = 0; N < 256; ++N) {
-            std::uint32_t C = N;
-            for (int K = 0; K < 8; ++K)
-                C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
-            T[N] = C;
-        }
-        return T;
-    }();
-    std::uint32_t C = Crc ^ 0xFFFFFFFFu;
-    for (std::size_t I = 0; I < Size; ++I)
-        C = Table[(C ^ Data[I]) & 0xFF] ^ (C >> 8);
-    return C ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(crc32_z(Crc, Data, Size));
 }
 
 std::uint32_t Adler32(const std::uint8_t* Data, std::size_t Size)
 {
-    std::uint32_t A = 1, B = 0;
-    for (std::size_t I = 0; I < Size; ++I) {
-        A = (A + Data[I]) % 65521;
-        B = (B + A) % 65521;
-    }
-    return (B << 16) | A;
+    return static_cast<std::uint32_t>(adler32_z(1, Data, Size));
 }
 
 TBytes EncodeBmp24(const TRaster& Picture)
@@ -274,22 +260,18 @@ TBytes EncodeBmp24(const TRaster& Picture)
 
 TBytes EncodePng(const TRaster& Picture)
 {
-    TBytes Out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    TBytes Header;
-    Put32Big(Header, static_cast<std::uint32_t>(Picture.Width));
-    Put32Big(Header, static_cast<std::uint32_t>(Picture.Height));
-    Header.insert(Header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
-    PutPngChunk(Out, "IHDR", Header);
-    TBytes Scanlines;
-    for (int Y = 0; Y < Picture.Height; ++Y) {
-        Scanlines.push_back(0); // filter type None
+    TBytes Pixels;
+    for (int Y = 0; Y < Picture.Height; ++Y)
         for (int X = 0; X < Picture.Width; ++X) {
             const TRgba& P = Picture.At(X, Y);
-            Scanlines.insert(Scanlines.end(), {P.R, P.G, P.B, P.A});
+            Pixels.insert(Pixels.end(), {P.R, P.G, P.B, P.A});
         }
-    }
-    PutPngChunk(Out, "IDAT", StoredZlib(Scanlines));
-    PutPngChunk(Out, "IEND", {});
+    std::vector<png_bytep> Rows;
+    for (int Y = 0; Y < Picture.Height; ++Y)
+        Rows.push_back(Pixels.data() + static_cast<std::size_t>(Y) * 4 * Picture.Width);
+    TBytes Out;
+    if (!WritePng(Picture.Width, Picture.Height, Rows.data(), Out))
+        throw std::runtime_error("libpng could not write a picture");
     return Out;
 }
 

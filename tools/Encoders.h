@@ -13,8 +13,8 @@ using TBytes = std::vector<std::uint8_t>;
 // 96 pixels per inch). Alpha is dropped: the caller has already flattened the picture.
 TBytes EncodeBmp24(const TRaster& Picture);
 
-// An 8-bit RGBA PNG. The image data is zlib-wrapped deflate in stored (uncompressed) blocks, so no
-// compression library is needed; the checksums are real, so every PNG reader accepts it.
+// An 8-bit RGBA PNG, non-interlaced, compressed by libpng at zlib's strongest level, with no
+// chunks beyond the image's own. Throws std::runtime_error when libpng fails.
 TBytes EncodePng(const TRaster& Picture);
 
 // One image of a Windows icon: the raster and its colour depth, 4, 8 or 32 bits per pixel.

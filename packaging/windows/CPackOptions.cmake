@@ -6,8 +6,9 @@ if(CPACK_GENERATOR STREQUAL "NSIS")
 endif()
 
 # Stripping stamps a Windows program with the time of the strip unless SOURCE_DATE_EPOCH names
-# another: the build's own time of the program gives both packages, and every run of cpack, the
-# same bytes of it.
+# another: the time of the sources, or, where it is not known, the build's own time of the program,
+# gives both packages, and every run of cpack, the same bytes of it.
+include("${CPACK_ROVELLA_SOURCE_DATE_CONFIG}")
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     file(TIMESTAMP "${CPACK_ROVELLA_PROGRAM}" built "%s" UTC)
     set(ENV{SOURCE_DATE_EPOCH} "${built}")

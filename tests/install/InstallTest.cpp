@@ -27,7 +27,7 @@ std::vector<TInstalledFile> ExpectedFiles()
         {Data + "/metainfo/" + Id + ".metainfo.xml", Source / "resources" / (Id + ".metainfo.xml"),
          false},
         {std::string(INSTALL_MANDIR) + "/man6/rovella.6.gz", {}, false},
-        {Data + "/doc/rovella/copyright", Source / "packaging" / "copyright", false},
+        {Data + "/doc/rovella/copyright", Source / "packaging" / "debian" / "copyright", false},
         {Data + "/doc/rovella/changelog.gz", {}, false},
     };
     for (int Colour = 1; Colour <= 7; ++Colour) {

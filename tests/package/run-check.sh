@@ -155,6 +155,8 @@ desktopEntryPassesDesktopFileValidate()
 
 # shellcheck source=tests/package/system-install.sh
 source "$(dirname "$0")/system-install.sh"
+# shellcheck source=tests/package/release-builds.sh
+source "$(dirname "$0")/release-builds.sh"
 
 [[ $(type -t "$Check") == function ]] || Fail "no check named $Check"
 "$Check"

@@ -1,9 +1,11 @@
-// Readers of Windows bitmaps, stored-deflate PNG and Windows icons, written from the file formats
-// and not from the generator, so that a fault in its encoders shows up here.
+// Readers of Windows bitmaps, PNG and Windows icons, written from the file formats (deflate's
+// among them) and not from the generator or its libraries, so that a fault in its encoders shows
+// up here.
 #include "PictureFiles.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -68,6 +70,227 @@ TDibHeader ReadInfoHeader(const TFileBytes& F, std::size_t At)
             static_cast<int>(Le(F, At + 14, 2)), Le(F, At + 20, 4)};
 }
 
+// Deflate's bits, least significant first, as its format defines them.
+class TBitReader
+{
+public:
+    explicit TBitReader(const TFileBytes& Data, std::size_t At) : Data(Data), At(At) {}
+
+    std::uint32_t Bits(int Count)
+    {
+        std::uint32_t Value = 0;
+        for (int I = 0; I < Count; ++I) {
+            Need(At < Data.size(), "the deflate stream ends early");
+            Value |= static_cast<std::uint32_t>(Data[At] >> Bit & 1) << I;
+            if (++Bit == 8) {
+                Bit = 0;
+                ++At;
+            }
+        }
+        return Value;
+    }
+
+    // The byte after the current one's remaining bits, where stored blocks and the end begin.
+    std::size_t AlignToByte()
+    {
+        if (Bit != 0) {
+            Bit = 0;
+            ++At;
+        }
+        return At;
+    }
+
+    void Skip(std::size_t Bytes) { At += Bytes; }
+
+private:
+    const TFileBytes& Data;
+    std::size_t At;
+    int Bit = 0;
+};
+
+// A canonical Huffman code from its code lengths, decoded bit by bit.
+class THuffman
+{
+public:
+    explicit THuffman(const std::vector<int>& Lengths)
+    {
+        Count.assign(16, 0);
+        for (int Length : Lengths)
+            ++Count[static_cast<std::size_t>(Length)];
+        Count[0] = 0;
+        std::vector<int> Offset(16, 0);
+        for (std::size_t L = 1; L < 16; ++L)
+            Offset[L] = Offset[L - 1] + Count[L - 1];
+        Symbol.assign(Lengths.size(), 0);
+        for (std::size_t S = 0; S < Lengths.size(); ++S)
+            if (Lengths[S] != 0)
+                Symbol[static_cast<std::size_t>(Offset[static_cast<std::size_t>(Lengths[S])]++)] =
+                    static_cast<int>(S);
+    }
+
+    int Decode(TBitReader& In) const
+    {
+        int Code = 0, First = 0, Index = 0;
+        for (std::size_t L = 1; L < 16; ++L) {
+            Code |= static_cast<int>(In.Bits(1));
+            if (Code - First < Count[L])
+                return Symbol[static_cast<std::size_t>(Index + Code - First)];
+            Index += Count[L];
+            First = (First + Count[L]) << 1;
+            Code <<= 1;
+        }
+        Fail("a Huffman code is not in its table");
+    }
+
+private:
+    std::vector<int> Count, Symbol;
+};
+
+// The lengths and distances of deflate's symbols 257..285 and 0..29: a base and its extra bits.
+constexpr std::array<int, 29> LengthBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                         15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                         67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> LengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<int, 30> DistanceBase{
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> DistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void InflateBlock(TBitReader& In, const THuffman& Literals, const THuffman& Distances,
+                  TFileBytes& Out)
+{
+    for (;;) {
+        const int Symbol = Literals.Decode(In);
+        if (Symbol < 256) {
+            Out.push_back(static_cast<std::uint8_t>(Symbol));
+            continue;
+        }
+        if (Symbol == 256)
+            return;
+        const std::size_t L = static_cast<std::size_t>(Symbol - 257);
+        Need(L < LengthBase.size(), "a length symbol is out of range");
+        const int Length = LengthBase[L] + static_cast<int>(In.Bits(LengthExtra[L]));
+        const std::size_t D = static_cast<std::size_t>(Distances.Decode(In));
+        Need(D < DistanceBase.size(), "a distance symbol is out of range");
+        const std::size_t Distance =
+            static_cast<std::size_t>(DistanceBase[D]) + In.Bits(DistanceExtra[D]);
+        Need(Distance <= Out.size(), "a distance reaches before the start");
+        for (int I = 0; I < Length; ++I)
+            Out.push_back(Out[Out.size() - Distance]);
+    }
+}
+
+// The code lengths of a dynamic block, themselves Huffman-coded.
+void ReadDynamicCodes(TBitReader& In, std::vector<int>& LiteralLengths,
+                      std::vector<int>& DistanceLengths)
+{
+    static constexpr std::array<int, 19> Order{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                               11, 4,  12, 3, 13, 2, 14, 1, 15};
+    const std::size_t Literals = 257 + In.Bits(5), Distances = 1 + In.Bits(5);
+    const std::size_t CodeLengths = 4 + In.Bits(4);
+    std::vector<int> Lengths(19, 0);
+    for (std::size_t I = 0; I < CodeLengths; ++I)
+        Lengths[static_cast<std::size_t>(Order[I])] = static_cast<int>(In.Bits(3));
+    const THuffman LengthCode(Lengths);
+    std::vector<int> All;
+    while (All.size() < Literals + Distances) {
+        const int Symbol = LengthCode.Decode(In);
+        if (Symbol < 16) {
+            All.push_back(Symbol);
+            continue;
+        }
+        int Repeat = 0, Value = 0;
+        if (Symbol == 16) {
+            Need(!All.empty(), "a repeat of no code length");
+            Value = All.back();
+            Repeat = 3 + static_cast<int>(In.Bits(2));
+        } else if (Symbol == 17) {
+            Repeat = 3 + static_cast<int>(In.Bits(3));
+        } else {
+            Repeat = 11 + static_cast<int>(In.Bits(7));
+        }
+        All.insert(All.end(), static_cast<std::size_t>(Repeat), Value);
+    }
+    Need(All.size() == Literals + Distances, "the code lengths overrun their count");
+    LiteralLengths.assign(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(Literals));
+    DistanceLengths.assign(All.begin() + static_cast<std::ptrdiff_t>(Literals), All.end());
+}
+
+// A zlib stream: its header, its deflate blocks and its Adler-32, which must end the data.
+TFileBytes Inflate(const TFileBytes& Zlib)
+{
+    Need(Zlib.size() >= 6 && (Zlib[0] * 256 + Zlib[1]) % 31 == 0 && (Zlib[0] & 0x0F) == 8 &&
+             (Zlib[1] & 0x20) == 0,
+         "bad zlib header");
+    TBitReader In(Zlib, 2);
+    TFileBytes Out;
+    for (bool Last = false; !Last;) {
+        Last = In.Bits(1) != 0;
+        const std::uint32_t Type = In.Bits(2);
+        if (Type == 0) {
+            const std::size_t At = In.AlignToByte();
+            const std::uint32_t Len = Le(Zlib, At, 2), NLen = Le(Zlib, At + 2, 2);
+            Need((Len ^ 0xFFFF) == NLen, "a stored block's length check fails");
+            Need(At + 4 + Len <= Zlib.size(), "a stored block runs past the end");
+            Out.insert(Out.end(), Zlib.begin() + static_cast<std::ptrdiff_t>(At + 4),
+                       Zlib.begin() + static_cast<std::ptrdiff_t>(At + 4 + Len));
+            In.Skip(4 + Len);
+        } else if (Type == 1) {
+            std::vector<int> Literals(288, 8), Distances(30, 5);
+            std::fill(Literals.begin() + 144, Literals.begin() + 256, 9);
+            std::fill(Literals.begin() + 256, Literals.begin() + 280, 7);
+            InflateBlock(In, THuffman(Literals), THuffman(Distances), Out);
+        } else if (Type == 2) {
+            std::vector<int> Literals, Distances;
+            ReadDynamicCodes(In, Literals, Distances);
+            InflateBlock(In, THuffman(Literals), THuffman(Distances), Out);
+        } else {
+            Fail("a deflate block of the reserved type 3");
+        }
+    }
+    const std::size_t End = In.AlignToByte();
+    Need(End + 4 == Zlib.size(), "the zlib stream has no Adler-32 at its end");
+    std::uint32_t A = 1, B = 0;
+    for (std::uint8_t Byte : Out) {
+        A = (A + Byte) % 65521;
+        B = (B + A) % 65521;
+    }
+    Need((B << 16 | A) == Be32(Zlib, End), "bad Adler-32");
+    return Out;
+}
+
+int Paeth(int Left, int Up, int UpLeft)
+{
+    const int P = Left + Up - UpLeft;
+    const int PA = std::abs(P - Left), PB = std::abs(P - Up), PC = std::abs(P - UpLeft);
+    return PA <= PB && PA <= PC ? Left : PB <= PC ? Up : UpLeft;
+}
+
+// The rows of 4-byte pixels without their filters, in place; each row's first byte names its
+// filter.
+void Unfilter(TFileBytes& Raw, int Width, int Height)
+{
+    const std::size_t RowBytes = 4 * static_cast<std::size_t>(Width);
+    for (int Y = 0; Y < Height; ++Y) {
+        const std::size_t Row = (RowBytes + 1) * static_cast<std::size_t>(Y) + 1;
+        const std::uint8_t Filter = Raw[Row - 1];
+        Need(Filter <= 4, "a scanline names an unknown filter");
+        for (std::size_t I = 0; I < RowBytes; ++I) {
+            const int Left = I >= 4 ? Raw[Row + I - 4] : 0;
+            const int Up = Y > 0 ? Raw[Row + I - RowBytes - 1] : 0;
+            const int UpLeft = Y > 0 && I >= 4 ? Raw[Row + I - RowBytes - 5] : 0;
+            const int Predicted = Filter == 1   ? Left
+                                  : Filter == 2 ? Up
+                                  : Filter == 3 ? (Left + Up) / 2
+                                  : Filter == 4 ? Paeth(Left, Up, UpLeft)
+                                                : 0;
+            Raw[Row + I] = static_cast<std::uint8_t>(Raw[Row + I] + Predicted);
+        }
+    }
+}
+
 } // namespace
 
 TFileBytes ReadBytes(const std::filesystem::path& Path)
@@ -109,7 +332,7 @@ TImageData DecodeBmp24(const TFileBytes& F)
     return Image;
 }
 
-TImageData DecodeStoredPng(const TFileBytes& F)
+TImageData DecodePng(const TFileBytes& F)
 {
     static const std::array<std::uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Need(F.size() > 8 && std::equal(Signature.begin(), Signature.end(), F.begin()),
@@ -142,34 +365,13 @@ TImageData DecodeStoredPng(const TFileBytes& F)
         At += 12 + Length;
     }
     Need(SawEnd && Image.Width > 0 && Image.Height > 0, "no IHDR or no IEND");
-    Need(Zlib.size() >= 6 && (Zlib[0] * 256 + Zlib[1]) % 31 == 0 && (Zlib[0] & 0x0F) == 8,
-         "bad zlib header");
-    TFileBytes Raw;
-    std::size_t At = 2;
-    for (bool Last = false; !Last;) {
-        Need(At + 5 <= Zlib.size(), "the deflate stream ends early");
-        Need((Zlib[At] & 0x06) == 0, "a deflate block is compressed, not stored");
-        Last = Zlib[At] & 1;
-        const std::uint32_t Len = Le(Zlib, At + 1, 2), NLen = Le(Zlib, At + 3, 2);
-        Need((Len ^ 0xFFFF) == NLen, "a stored block's length check fails");
-        Need(At + 5 + Len <= Zlib.size(), "a stored block runs past the end");
-        Raw.insert(Raw.end(), Zlib.begin() + static_cast<std::ptrdiff_t>(At + 5),
-                   Zlib.begin() + static_cast<std::ptrdiff_t>(At + 5 + Len));
-        At += 5 + Len;
-    }
-    Need(At + 4 == Zlib.size(), "the zlib stream has no Adler-32 at its end");
-    std::uint32_t A = 1, B = 0;
-    for (std::uint8_t Byte : Raw) {
-        A = (A + Byte) % 65521;
-        B = (B + A) % 65521;
-    }
-    Need((B << 16 | A) == Be32(Zlib, At), "bad Adler-32");
+    TFileBytes Raw = Inflate(Zlib);
     const std::size_t RowBytes = 1 + 4 * static_cast<std::size_t>(Image.Width);
     Need(Raw.size() == RowBytes * static_cast<std::size_t>(Image.Height),
          "the image data has the wrong length");
+    Unfilter(Raw, Image.Width, Image.Height);
     for (int Y = 0; Y < Image.Height; ++Y) {
         const std::size_t Row = RowBytes * static_cast<std::size_t>(Y);
-        Need(Raw[Row] == 0, "a scanline uses a filter");
         for (int X = 0; X < Image.Width; ++X) {
             const std::size_t P = Row + 1 + 4 * static_cast<std::size_t>(X);
             Image.Pixels.push_back({Raw[P], Raw[P + 1], Raw[P + 2], Raw[P + 3]});
@@ -200,8 +402,7 @@ std::vector<TIconEntry> DecodeIco(const TFileBytes& F)
         if (Size >= 8 && std::equal(std::begin(PngSignature), std::end(PngSignature),
                                     F.begin() + static_cast<std::ptrdiff_t>(At))) {
             Need(E.BitsPerPixel == 32, "a PNG image is not of 32 bits in the directory");
-            E.Image =
-                DecodeStoredPng(TFileBytes(F.begin() + static_cast<std::ptrdiff_t>(At),
+            E.Image = DecodePng(TFileBytes(F.begin() + static_cast<std::ptrdiff_t>(At),
                                            F.begin() + static_cast<std::ptrdiff_t>(At + Size)));
             Need(E.Image.Width == E.Width && E.Image.Height == E.Height,
                  "the PNG image disagrees with the directory");

@@ -35,9 +35,10 @@ struct TImageData
 // which of these fails.
 TImageData DecodeBmp24(const TFileBytes& File);
 
-// A non-interlaced 8-bit RGBA PNG whose image data is deflate in stored blocks (what our generator
-// writes), with every chunk CRC and the Adler-32 checked. Throws std::runtime_error otherwise.
-TImageData DecodeStoredPng(const TFileBytes& File);
+// A non-interlaced 8-bit RGBA PNG: its zlib stream inflated (stored, fixed and dynamic Huffman
+// blocks) and its rows unfiltered (None, Sub, Up, Average, Paeth), with every chunk CRC and the
+// Adler-32 checked. Throws std::runtime_error saying what is wrong otherwise.
+TImageData DecodePng(const TFileBytes& File);
 
 // One image of a Windows icon, its directory entry checked against its DIB header.
 struct TIconEntry

@@ -1,0 +1,264 @@
+# The release as others build it: its archive, the Debian package a distribution makes of it with
+# its own tools as an ordinary user, and the project's own packages made twice, in two folders at
+# two times, byte for byte the same. Sourced by run-check.sh.
+#
+# The environment names the sources (ROVELLA_SOURCE_DIR) and a folder of these checks' own
+# (RELEASE_WORK), apart from PACKAGE_WORK, which the cpack checks wipe as they begin.
+# makesTheSameReleaseArchiveTwice runs first and leaves the archive in RELEASE_WORK/archive.
+#
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # the helpers are run-check.sh's
+
+: "${ROVELLA_SOURCE_DIR:?}" "${RELEASE_WORK:?}"
+# The archive, rovella-VERSION.tar.gz, once made.
+Release=$(compgen -G "$RELEASE_WORK/archive/rovella-*.tar.gz" || true)
+Version=${Release##*/rovella-}
+Version=${Version%.tar.gz}
+
+NeedRelease()
+{
+    [[ -f $Release ]] || Fail "no release archive: makesTheSameReleaseArchiveTwice did not run"
+}
+
+# The sources as they are, uncommitted changes to tracked files included, so that the checks
+# judge what is about to be committed; untracked files are not part of a release.
+makesTheSameReleaseArchiveTwice()
+{
+    NeedTool git git
+    git -C "$ROVELLA_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
+        echo "skipped: the sources are no git checkout, and a release is made of a commit"
+        exit 77
+    }
+    local commit untracked first second
+    commit=$(git -C "$ROVELLA_SOURCE_DIR" stash create)
+    [[ -n $commit ]] || commit=HEAD
+    untracked=$(git -C "$ROVELLA_SOURCE_DIR" ls-files --others --exclude-standard)
+    [[ -z $untracked ]] || echo "not in the release, as git does not track them:"$'\n'"$untracked"
+    rm -rf "$RELEASE_WORK"
+    mkdir -p "$RELEASE_WORK/first" "$RELEASE_WORK/second"
+    first=$("$ROVELLA_SOURCE_DIR/scripts/release" "$commit" "$RELEASE_WORK/first") ||
+        Fail "scripts/release refused the release"
+    second=$("$ROVELLA_SOURCE_DIR/scripts/release" "$commit" "$RELEASE_WORK/second")
+    [[ ${first##*/} =~ ^rovella-[0-9.]+\.tar\.gz$ ]] || Fail "the archive is named ${first##*/}"
+    cmp "$first" "$second" || Fail "two archives of one commit differ"
+    # Exactly the tracked files, under one folder named as the archive.
+    diff <(git -C "$ROVELLA_SOURCE_DIR" ls-tree -r --name-only "$commit" | sort) \
+        <(tar -tzf "$first" | grep -v '/$' | sed "s|^rovella-[0-9.]*/||" | sort) ||
+        Fail "the archive does not hold exactly the tracked files"
+    [[ $(tar -tzf "$first" | cut -d/ -f1 | sort -u) == "$(basename "$first" .tar.gz)" ]] ||
+        Fail "the archive's files are not all in the folder $(basename "$first" .tar.gz)"
+    mkdir "$RELEASE_WORK/archive"
+    mv "$first" "$RELEASE_WORK/archive/"
+    echo "${first##*/}: $(stat -c %s "$second") bytes"
+}
+
+# AsOrdinaryUser COMMAND...: runs COMMAND as the caller, or as nobody when the caller is root, as
+# a distribution's builder is no root; skips when root cannot become nobody.
+AsOrdinaryUser()
+{
+    if [[ $(id -u) -ne 0 ]]; then
+        "$@"
+        return
+    fi
+    local group=''
+    if ! group=$(id -gn nobody 2>/dev/null) ||
+        ! setpriv --reuid=nobody --regid="$group" --clear-groups true 2>/dev/null; then
+        echo "skipped: running as root, and setpriv cannot become nobody to build as an ordinary user"
+        exit 77
+    fi
+    setpriv --reuid=nobody --regid="$group" --clear-groups "$@"
+}
+
+# A folder an ordinary user may write in, outside the build folder (which may lie under /root):
+# made in TMPDIR, removed when the check ends.
+Scratch=''
+MakeScratch()
+{
+    Scratch=$(mktemp -d "${TMPDIR:-/tmp}/rovella-release.XXXXXX")
+    trap 'rm -rf "$Scratch"' EXIT
+    chmod 755 "$Scratch"
+    [[ $(id -u) -ne 0 ]] || chown nobody "$Scratch"
+}
+
+# DistributionBuild FOLDER LOG [OPTION...]: dpkg-buildpackage of the release archive in FOLDER,
+# as the upstream tarball, with the release's own packaging/debian as debian/: source and binary,
+# unsigned, as an ordinary user in the C locale, DEB_BUILD_OPTIONS holding the OPTIONs. Needs a
+# scratch folder (MakeScratch); FOLDER is below it.
+DistributionBuild()
+{
+    local folder=$1 log=$2
+    shift 2
+    cp "$Release" "$Scratch/orig.tar.gz"
+    chmod 644 "$Scratch/orig.tar.gz"
+    # The builder's steps, in its own shell: unpack, add debian/, build.
+    # shellcheck disable=SC2016 # the variables and arguments of that shell
+    local steps='
+        mkdir -p "$HOME" "$TMPDIR" "$1"
+        cd "$1"
+        cp "$2" "rovella_$3.orig.tar.gz"
+        tar -xzf "rovella_$3.orig.tar.gz"
+        cp -r "rovella-$3/packaging/debian" "rovella-$3/debian"
+        cd "rovella-$3"
+        dpkg-buildpackage -us -uc'
+    # Only what a builder's login gives: no display, no Qt platform, no variables of this build.
+    AsOrdinaryUser env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$Scratch/home" \
+        TMPDIR="$Scratch/tmp" LC_ALL=C DEB_BUILD_OPTIONS="parallel=$(nproc) $*" \
+        bash -euo pipefail -c "$steps" build "$folder" "$Scratch/orig.tar.gz" "$Version" \
+        >"$log" 2>&1 || Fail "dpkg-buildpackage failed; the end of its log:"$'\n'"$(tail -n 60 "$log")"
+}
+
+NeedDistributionTools()
+{
+    NeedTool dpkg-buildpackage dpkg-dev
+    NeedTool dh debhelper
+    NeedTool setpriv util-linux
+    NeedRelease
+}
+
+# The distribution's build, with its tests, in a folder whose path is longer than 60 characters.
+# What it makes is kept in RELEASE_WORK/deb.
+buildsAsADistributionDoes()
+{
+    NeedDistributionTools
+    MakeScratch
+    local folder=$Scratch/a-distribution-builds-its-packages-in-folders-of-its-own/rovella
+    local log=$RELEASE_WORK/dpkg-buildpackage.log
+    ((${#folder} >= 60)) || Fail "the folder's path is only ${#folder} characters long"
+    DistributionBuild "$folder" "$log"
+    rm -rf "$RELEASE_WORK/deb"
+    mkdir -p "$RELEASE_WORK/deb"
+    cp "$folder"/*.changes "$folder"/*.dsc "$folder"/*.tar.* "$folder"/*.deb "$folder"/*.buildinfo \
+        "$RELEASE_WORK/deb/"
+    # The tests ran, the end-to-end ones left out with the reason, and none failed.
+    ExpectIn "the build's log" "$(cat "$log")" "dh_auto_test" "100% tests passed" \
+        "Not run here: the end-to-end tests"
+    ExpectIn "the .changes" "$(cat "$RELEASE_WORK"/deb/*.changes)" "Architecture: source amd64" \
+        "rovella_$Version.orig.tar.gz" "rovella_$Version-1.debian.tar.xz" \
+        "rovella_$Version-1.dsc" "rovella_$Version-1_amd64.deb"
+    local deb=$RELEASE_WORK/deb/rovella_$Version-1_amd64.deb
+    ExpectIn "the package's fields" "$(dpkg-deb -f "$deb")" "Recommends: qt6-wayland"
+    [[ $(dpkg-deb -f "$deb" Depends) != *qt6-wayland* ]] || Fail "qt6-wayland is a dependency"
+    echo "built as $(AsOrdinaryUser id -un) in $folder:" "$RELEASE_WORK"/deb/*
+}
+
+# The same package from a second build in a folder of another name, without the tests, which
+# must leave no trace in it either.
+distributionPackageIsTheSameBytesFromAnotherFolder()
+{
+    NeedDistributionTools
+    local made=rovella_$Version-1_amd64.deb
+    [[ -f $RELEASE_WORK/deb/$made ]] || Fail "no $made: buildsAsADistributionDoes did not run"
+    MakeScratch
+    local folder=$Scratch/another/rovella
+    DistributionBuild "$folder" "$RELEASE_WORK/dpkg-buildpackage-nocheck.log" nocheck
+    cmp "$RELEASE_WORK/deb/$made" "$folder/$made" ||
+        Fail "the second build's $made differs: $(dpkg-deb -I "$folder/$made" | grep ' size ')"
+    echo "same bytes: $made ($(stat -c %s "$folder/$made") bytes)"
+}
+
+# lintian on the whole upload, source and binary, at the level of its warnings and informational
+# tags; the only remark left is the one that only a distribution's own bug report can clear.
+distributionUploadPassesLintian()
+{
+    NeedTool lintian lintian
+    local changes=("$RELEASE_WORK"/deb/*.changes) report status=0
+    [[ -f ${changes[0]} ]] || Fail "no .changes: buildsAsADistributionDoes did not run"
+    report=$(lintian --display-info --no-override --color never "${changes[0]}" 2>&1) || status=$?
+    report=$(grep -v -e '^running with root privileges is not recommended!$' \
+        -e '^W: rovella: initial-upload-closes-no-bugs ' <<<"$report" || true)
+    echo "lintian: exit status $status, ${#report} characters of report"
+    ExpectNoOutput "lintian reports" "$report"
+}
+
+# The packager chooses the optimisation: the last -O of each compilation is dpkg-buildflags', -O2,
+# or -O0 when DEB_BUILD_OPTIONS holds noopt, in a Release build too, whose own is -O3.
+packagersOptimisationLevelIsTheLastWord()
+{
+    NeedTool dpkg-buildflags dpkg-dev
+    MakeScratch
+    local options level last build=$Scratch/build
+    for options in "noopt:-O0" ":-O2"; do
+        level=${options#*:}
+        rm -rf "$build"
+        DEB_BUILD_OPTIONS=${options%%:*} cmake -S "$ROVELLA_SOURCE_DIR" -B "$build" \
+            -DCMAKE_BUILD_TYPE=Release -DROVELLA_DPKG_BUILDFLAGS=ON -DBUILD_TESTING=OFF \
+            >"$build.log" 2>&1 || Fail "cmake failed:"$'\n'"$(cat "$build.log")"
+        last=$(grep -o '"command": "[^"]*main\.cpp' "$build/compile_commands.json" |
+            grep -oE ' -O[0-9sgz]* ' | tail -n 1 | tr -d ' ')
+        [[ $last == "$level" ]] ||
+            Fail "DEB_BUILD_OPTIONS=${options%%:*}: the last level is ${last:-none}, not $level"
+        echo "DEB_BUILD_OPTIONS=${options%%:*}: $last"
+    done
+}
+
+# The project's own packages, built from the release archive in two folders of different paths,
+# the second unpacked at another time, SOURCE_DATE_EPOCH unset in both: each artefact below,
+# relative to the sources, must come out as the same bytes. A build adds its artefacts to this
+# table.
+declare -A ReleaseArtefacts=(
+    [linux]="build-package/rovella_*.deb"
+    [windows]="build-windows/rovella.exe build-windows/rovella-*-win64.zip build-windows/rovella-*-win64-setup.exe"
+)
+
+# The Debian package as ./test makes it, without the tests.
+BuildLinuxRelease()
+{
+    cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DROVELLA_DPKG_BUILDFLAGS=ON \
+        -DBUILD_TESTING=OFF
+    cmake --build build-package -j"$(nproc)"
+    (cd build-package && cpack -G DEB)
+}
+
+BuildWindowsRelease()
+{
+    cmake --preset windows -DBUILD_TESTING=OFF
+    cmake --build build-windows -j"$(nproc)"
+    (cd build-windows && cpack -G ZIP && cpack -G NSIS)
+}
+
+# SameBytesFromAnotherFolder BUILD: the check of one build of the table.
+SameBytesFromAnotherFolder()
+{
+    local build=$1 builder
+    NeedRelease
+    builder=Build${build^}Release
+    local work=$RELEASE_WORK/same-bytes-$build
+    local first=$work/first second=$work/a-second-folder-of-another-length/second
+    rm -rf "$work"
+    mkdir -p "$first" "$second"
+    tar -xzf "$Release" -C "$first" --strip-components=1
+    tar -xzf "$Release" -C "$second" --strip-components=1
+    # As a checkout made later: every file of its own time.
+    find "$second" -exec touch -d "@$(($(date +%s) + 3600))" {} +
+    local folder
+    for folder in "$first" "$second"; do
+        (cd "$folder" && unset SOURCE_DATE_EPOCH && "$builder") >"$folder.log" 2>&1 ||
+            Fail "the $build build in $folder failed; the end of its log:"$'\n'"$(tail -n 40 "$folder.log")"
+    done
+    local pattern made other differ=()
+    for pattern in ${ReleaseArtefacts[$build]}; do
+        made=$(cd "$first" && compgen -G "$pattern") || Fail "the $build build made no $pattern"
+        other=$second/$made
+        [[ -f $other ]] || Fail "the second $build build made no $made"
+        if cmp -s "$first/$made" "$other"; then
+            echo "same bytes: $made ($(stat -c %s "$other") bytes)"
+        else
+            differ+=("$made: $(stat -c %s "$first/$made") and $(stat -c %s "$other") bytes, $( (cmp "$first/$made" "$other" 2>&1 || true) | sed 's/^[^:]*: //')")
+        fi
+    done
+    [[ ${#differ[@]} -eq 0 ]] || Fail "two builds in different folders differ:"$'\n'"$(printf '%s\n' "${differ[@]}")"
+}
+
+linuxPackageIsTheSameBytesFromAnotherFolder()
+{
+    NeedTool dpkg-deb dpkg
+    NeedTool dpkg-buildflags dpkg-dev
+    SameBytesFromAnotherFolder linux
+}
+
+windowsPackagesAreTheSameBytesFromAnotherFolder()
+{
+    NeedTool x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+    NeedTool makensis nsis
+    SameBytesFromAnotherFolder windows
+}
