@@ -30,6 +30,9 @@ makesTheSameReleaseArchiveTwice()
         exit 77
     }
     local commit untracked first second
+    # stash create gives up, silently, on files whose status only looks changed (a checkout whose
+    # owner was changed, say) until the index has been refreshed.
+    git -C "$ROVELLA_SOURCE_DIR" update-index -q --refresh >/dev/null || true
     commit=$(git -C "$ROVELLA_SOURCE_DIR" stash create)
     [[ -n $commit ]] || commit=HEAD
     untracked=$(git -C "$ROVELLA_SOURCE_DIR" ls-files --others --exclude-standard)
