@@ -332,6 +332,40 @@ TImageData DecodeBmp24(const TFileBytes& F)
     return Image;
 }
 
+TImageData DecodeBmp1(const TFileBytes& F)
+{
+    Need(F.size() >= 62 && F[0] == 'B' && F[1] == 'M', "not a Windows bitmap");
+    Need(Le(F, 2, 4) == F.size(), "the file size in the header is wrong");
+    const std::size_t Offset = Le(F, 10, 4);
+    const TDibHeader H = ReadInfoHeader(F, 14);
+    Need(H.Bits == 1, "not 1 bit per pixel");
+    Need(H.Width > 0 && H.Height > 0, "not a bottom-up bitmap of positive size");
+    const std::size_t ColoursUsed = Le(F, 14 + 32, 4);
+    Need(ColoursUsed == 0 || ColoursUsed == 2, "the colour table is not of two entries");
+    Need(Offset == 62, "the pixels do not follow the two colours");
+    const TPixel Colours[2] = {{F[56], F[55], F[54], 255}, {F[60], F[59], F[58], 255}};
+    Need(F[57] == 0 && F[61] == 0, "a colour's fourth byte is not zero");
+    const std::size_t RowBytes = Stride(H.Width, 1);
+    Need(H.ImageSize == 0 || H.ImageSize == RowBytes * static_cast<std::size_t>(H.Height),
+         "the image size in the header is wrong");
+    Need(Offset + RowBytes * static_cast<std::size_t>(H.Height) == F.size(),
+         "the file length does not match the rows");
+    TImageData Image{H.Width, H.Height, {}};
+    Image.Pixels.resize(static_cast<std::size_t>(H.Width) * static_cast<std::size_t>(H.Height));
+    for (int Row = 0; Row < H.Height; ++Row) {
+        const std::size_t At = Offset + RowBytes * static_cast<std::size_t>(Row);
+        const int Y = H.Height - 1 - Row;
+        for (int X = 0; X < H.Width; ++X) {
+            const int Bit = (F[At + static_cast<std::size_t>(X / 8)] >> (7 - X % 8)) & 1;
+            Image.Pixels[static_cast<std::size_t>(Y) * H.Width + X] = Colours[Bit];
+        }
+        for (int X = H.Width; X < static_cast<int>(8 * RowBytes); ++X)
+            Need(((F[At + static_cast<std::size_t>(X / 8)] >> (7 - X % 8)) & 1) == 0,
+                 "row padding is not zero");
+    }
+    return Image;
+}
+
 TImageData DecodePng(const TFileBytes& F)
 {
     static const std::array<std::uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
