@@ -258,6 +258,41 @@ TBytes EncodeBmp24(const TRaster& Picture)
     return Out;
 }
 
+TBytes EncodeBmp1(const TRaster& Picture)
+{
+    auto Same = [](const TRgba& A, const TRgba& B) {
+        return A.R == B.R && A.G == B.G && A.B == B.B;
+    };
+    std::vector<TRgba> Palette;
+    for (const TRgba& P : Picture.Pixels)
+        if (Palette.empty() ||
+            (!Same(P, Palette[0]) && (Palette.size() < 2 || !Same(P, Palette[1])))) {
+            if (Palette.size() == 2)
+                throw std::invalid_argument("a one-bit bitmap holds two colours at most");
+            Palette.push_back(P);
+        }
+    Palette.resize(2, Palette.empty() ? TRgba{} : Palette[0]);
+    const std::uint32_t Stride = RowStride(Picture.Width, 1);
+    const std::uint32_t ImageSize = Stride * static_cast<std::uint32_t>(Picture.Height);
+    const std::uint32_t PixelsAt = 14 + 40 + 2 * 4;
+    TBytes Out{'B', 'M'};
+    Put32(Out, PixelsAt + ImageSize);
+    Put32(Out, 0);
+    Put32(Out, PixelsAt);
+    PutInfoHeader(Out, Picture.Width, Picture.Height, 1, ImageSize, 3780);
+    for (const TRgba& Entry : Palette)
+        Out.insert(Out.end(), {Entry.B, Entry.G, Entry.R, 0});
+    for (int Y = Picture.Height - 1; Y >= 0; --Y) {
+        const std::size_t RowAt = Out.size();
+        Out.resize(RowAt + Stride, 0);
+        for (int X = 0; X < Picture.Width; ++X)
+            if (!Same(Picture.At(X, Y), Palette[0]))
+                Out[RowAt + static_cast<std::size_t>(X / 8)] |=
+                    static_cast<std::uint8_t>(0x80 >> (X % 8));
+    }
+    return Out;
+}
+
 TBytes EncodePng(const TRaster& Picture)
 {
     TBytes Pixels;

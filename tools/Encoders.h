@@ -13,6 +13,12 @@ using TBytes = std::vector<std::uint8_t>;
 // 96 pixels per inch). Alpha is dropped: the caller has already flattened the picture.
 TBytes EncodeBmp24(const TRaster& Picture);
 
+// A bitmap of two colours at one bit a pixel (BITMAPINFOHEADER, a colour table of the two,
+// bottom-up rows padded to four bytes, 96 pixels per inch): the same pixels as the 24-bit form in a
+// twenty-fourth of the bytes. Entry 0 is the colour of the top left pixel. Throws
+// std::invalid_argument if the picture has more than two colours; alpha is dropped.
+TBytes EncodeBmp1(const TRaster& Picture);
+
 // An 8-bit RGBA PNG, non-interlaced, compressed by libpng at zlib's strongest level, with no
 // chunks beyond the image's own. Throws std::runtime_error when libpng fails.
 TBytes EncodePng(const TRaster& Picture);

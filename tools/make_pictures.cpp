@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         for (int Colour = 1; Colour <= 7; ++Colour)
             WriteFile(Root / "Bitmaps" / (std::to_string(Colour) + ".bmp"),
                       EncodeBmp24(DrawBall(Colour)));
-        WriteFile(Root / "resources" / "Board.bmp", EncodeBmp24(DrawBoard()));
+        // Two colours: one bit a pixel, which every bitmap reader the programs use takes.
+        WriteFile(Root / "resources" / "Board.bmp", EncodeBmp1(DrawBoard()));
 
         const TRaster Icon16 = DrawSpider(16), Icon24 = DrawSpider(24);
         const TRaster Icon32 = DrawSpider(32), Icon48 = DrawSpider(48);

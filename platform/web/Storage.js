@@ -3,6 +3,17 @@
 // the page fetched from the site go into its Bitmaps folder, in place of any kept before. The
 // program's saves write through to the storage: Emscripten's fsync of a file in this folder
 // stores the folder, and its failure fails the save.
+// The storage is opened while the program's WebAssembly is still downloaded and compiled, not
+// after: IDBFS keeps the connection it opens for a folder and reads the folder through it. The
+// files themselves can go in only once the program's memory is there.
+Module.preInit = (Module.preInit || []).concat(function () {
+  'use strict';
+  try {
+    IDBFS.getDB('/rovella', function () {});
+  } catch (Problem) {
+    // The read below opens it then, or reports why it cannot.
+  }
+});
 Module.preRun = (Module.preRun || []).concat(function () {
   'use strict';
   var Folder = '/rovella';

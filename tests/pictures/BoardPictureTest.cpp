@@ -27,7 +27,7 @@ class BoardPicture : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        Board = new TImageData(DecodeBmp24(
+        Board = new TImageData(DecodeBmp1(
             ReadBytes(std::filesystem::path(ROVELLA_SOURCE_DIR) / "resources/Board.bmp")));
     }
     static void TearDownTestSuite()
@@ -41,9 +41,9 @@ TImageData* BoardPicture::Board = nullptr;
 
 } // namespace
 
-TEST_F(BoardPicture, isA270By270TwentyFourBitBitmap)
+TEST_F(BoardPicture, isA270By270OneBitBitmap)
 {
-    // DecodeBmp24 has already refused anything but an uncompressed 24-bit bottom-up bitmap.
+    // DecodeBmp1 has already refused anything but an uncompressed two-colour bottom-up bitmap.
     EXPECT_EQ(Board->Width, 270);
     EXPECT_EQ(Board->Height, 270);
 }

@@ -301,16 +301,23 @@ TFileBytes ReadBytes(const std::filesystem::path& Path)
     return TFileBytes(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
-TImageData DecodeBmp24(const TFileBytes& F)
+namespace {
+
+// An uncompressed bottom-up bitmap of Bits a pixel whose colour table of Colours entries lies
+// between the headers and the rows; PixelAt(At, X) reads pixel X of the row that starts at At.
+template <typename TPixelAt>
+TImageData DecodeUncompressedBmp(const TFileBytes& F, int Bits, std::size_t Colours,
+                                 TPixelAt PixelAt)
 {
-    Need(F.size() >= 54 && F[0] == 'B' && F[1] == 'M', "not a Windows bitmap");
+    const std::size_t Headers = 54 + 4 * Colours;
+    Need(F.size() >= Headers && F[0] == 'B' && F[1] == 'M', "not a Windows bitmap");
     Need(Le(F, 2, 4) == F.size(), "the file size in the header is wrong");
     const std::size_t Offset = Le(F, 10, 4);
     const TDibHeader H = ReadInfoHeader(F, 14);
-    Need(H.Bits == 24, "not 24 bits per pixel");
+    Need(H.Bits == Bits, "not " + std::to_string(Bits) + " bits per pixel");
     Need(H.Width > 0 && H.Height > 0, "not a bottom-up bitmap of positive size");
-    const std::size_t RowBytes = Stride(H.Width, 24);
-    Need(Offset == 54, "the pixels do not follow the headers");
+    const std::size_t RowBytes = Stride(H.Width, Bits);
+    Need(Offset == Headers, "the pixels do not follow the headers");
     Need(H.ImageSize == 0 || H.ImageSize == RowBytes * static_cast<std::size_t>(H.Height),
          "the image size in the header is wrong");
     Need(Offset + RowBytes * static_cast<std::size_t>(H.Height) == F.size(),
@@ -320,16 +327,34 @@ TImageData DecodeBmp24(const TFileBytes& F)
     for (int Row = 0; Row < H.Height; ++Row) {
         const std::size_t At = Offset + RowBytes * static_cast<std::size_t>(Row);
         const int Y = H.Height - 1 - Row;
-        for (int X = 0; X < H.Width; ++X) {
-            const std::size_t P = At + 3 * static_cast<std::size_t>(X);
-            Image.Pixels[static_cast<std::size_t>(Y) * H.Width + X] = {F[P + 2], F[P + 1], F[P],
-                                                                       255};
-        }
-        for (std::size_t Pad = At + 3 * static_cast<std::size_t>(H.Width); Pad < At + RowBytes;
-             ++Pad)
-            Need(F[Pad] == 0, "row padding is not zero");
+        for (int X = 0; X < H.Width; ++X)
+            Image.Pixels[static_cast<std::size_t>(Y) * H.Width + X] = PixelAt(At, X);
+        for (std::size_t Bit = static_cast<std::size_t>(Bits) * H.Width; Bit < 8 * RowBytes; ++Bit)
+            Need(((F[At + Bit / 8] >> (7 - Bit % 8)) & 1) == 0, "row padding is not zero");
     }
     return Image;
+}
+
+} // namespace
+
+TImageData DecodeBmp24(const TFileBytes& F)
+{
+    return DecodeUncompressedBmp(F, 24, 0, [&F](std::size_t At, int X) {
+        const std::size_t P = At + 3 * static_cast<std::size_t>(X);
+        return TPixel{F[P + 2], F[P + 1], F[P], 255};
+    });
+}
+
+TImageData DecodeBmp1(const TFileBytes& F)
+{
+    Need(F.size() >= 62, "not a Windows bitmap");
+    const std::size_t ColoursUsed = Le(F, 14 + 32, 4);
+    Need(ColoursUsed == 0 || ColoursUsed == 2, "the colour table is not of two entries");
+    const TPixel Colours[2] = {{F[56], F[55], F[54], 255}, {F[60], F[59], F[58], 255}};
+    Need(F[57] == 0 && F[61] == 0, "a colour's fourth byte is not zero");
+    return DecodeUncompressedBmp(F, 1, 2, [&F, &Colours](std::size_t At, int X) {
+        return Colours[(F[At + static_cast<std::size_t>(X / 8)] >> (7 - X % 8)) & 1];
+    });
 }
 
 TImageData DecodePng(const TFileBytes& F)

@@ -35,6 +35,11 @@ struct TImageData
 // which of these fails.
 TImageData DecodeBmp24(const TFileBytes& File);
 
+// The same at one bit a pixel: a colour table of exactly two entries (blue, green, red, zero)
+// between the headers and the rows, which are padded to four bytes with zero bits. Throws
+// std::runtime_error saying what fails.
+TImageData DecodeBmp1(const TFileBytes& File);
+
 // A non-interlaced 8-bit RGBA PNG: its zlib stream inflated (stored, fixed and dynamic Huffman
 // blocks) and its rows unfiltered (None, Sub, Up, Average, Paeth), with every chunk CRC and the
 // Adler-32 checked. Throws std::runtime_error saying what is wrong otherwise.
