@@ -114,6 +114,17 @@ def wait_for(condition, what, bound=30.0):
         time.sleep(0.05)
 
 
+def browser_environment():
+    """The environment with a UTF-8 locale, as on a player's desktop: Chromium in the C locale
+    cannot name a file whose name has letters beyond ASCII (an upload of "Партия.txt")."""
+    environment = dict(os.environ)
+    chosen = next((environment[name] for name in ('LC_ALL', 'LC_CTYPE', 'LANG')
+                   if environment.get(name)), '')
+    if 'utf-8' not in chosen.lower() and 'utf8' not in chosen.lower():
+        environment['LC_ALL'] = 'C.UTF-8'
+    return environment
+
+
 class Browser:
     """Headless Chromium with a page of the given size and density."""
 
@@ -134,7 +145,8 @@ class Browser:
                          '--window-size=%d,%d' % (width, height)]:
             options.add_argument(argument)
         options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        self.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+        self.driver = webdriver.Chrome(service=Service(DRIVER, env=browser_environment()),
+                                       options=options)
         self.driver.set_script_timeout(30 * scale())
         self.resize(width, height, ratio, mobile)
         self.cdp('Browser.setDownloadBehavior', {'behavior': 'allow',
