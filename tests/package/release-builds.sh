@@ -196,8 +196,8 @@ packagersOptimisationLevelIsTheLastWord()
 
 # The project's own packages, built twice from one commit, SOURCE_DATE_EPOCH unset both times: the
 # first time by ./test from the checkout (the package build whose tests these are, and the Windows
-# build), the second from the release archive in a folder of another path, its files unpacked with
-# the time of an hour later. Each artefact must come out as the same bytes. The second build takes
+# build), the second from the release archive in a folder of another path, its files of another
+# time. Each artefact must come out as the same bytes. The second build takes
 # the first one's settings from its cache and builds only the game and what its packages hold, not
 # the tests, which are no part of them.
 
@@ -224,8 +224,8 @@ CacheValue()
     sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
 }
 
-# SecondBuild KIND FIRST BUILDER: unpacks the archive in a folder of its own, as a checkout made
-# later, and runs BUILDER there with FIRST's settings as its arguments. Second names the folder.
+# SecondBuild KIND FIRST BUILDER: unpacks the archive in a folder of its own and runs BUILDER there
+# with FIRST's settings as its arguments. Second names the folder.
 Second=''
 SecondBuild()
 {
@@ -237,7 +237,10 @@ SecondBuild()
     rm -rf "$RELEASE_WORK/same-bytes-$kind"
     mkdir -p "$Second"
     tar -xzf "$Release" -C "$Second" --strip-components=1
-    find "$Second" -exec touch -d "@$(($(date +%s) + 3600))" {} +
+    # A day before the commit, where the checkout's are later than it: the tools that clamp the
+    # times they store to the time of the sources keep an earlier one as it is. (A time still to
+    # come would also make every build step, cpack's among them, build it all again.)
+    find "$Second" -exec touch -d "@$(($(stat -c %Y "$Second/CMakeLists.txt") - 86400))" {} +
     # The generator is no cache setting of a new build folder but the environment's.
     (cd "$Second" && unset SOURCE_DATE_EPOCH &&
         CMAKE_GENERATOR=$(CacheValue "$first" CMAKE_GENERATOR) "$builder" "${first##*/}" "${settings[@]}") \
