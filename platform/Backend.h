@@ -1,10 +1,13 @@
 // What a back end supplies to the platform's own code: the window-system objects behind the
-// controls, the menus and the pictures, the message loop and the modal boxes. platform/qt/ and
-// platform/win32/ each implement all of it; nothing outside platform/ includes this header.
+// controls, the menus and the pictures, the message loop and the modal boxes. platform/qt/,
+// platform/win32/ and platform/web/ each implement all of it; nothing outside platform/ includes
+// this header.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class TApplication;
 class TMenuItem;
@@ -72,9 +75,12 @@ std::unique_ptr<TControlPeer> NewStatusBar(const TStatusPanels& Panels);
 std::unique_ptr<TMenuPeer> NewMenuBar();
 std::unique_ptr<TMenuPeer> NewMenuItem(TMenuItem& Item);
 
-// The bytes of a file compiled into the program, by its name; false when there is none. The
-// platform's own reader decodes the pictures among them (BitmapFile.h), as it does the files.
-bool ReadResource(const std::string& Name, std::string& Bytes);
+// The bytes of a file compiled into the program, by its name; nothing when there is none. They
+// stay valid while Keep does: a back end that has its resources in memory as they are gives
+// them where they lie (a board picture is not copied to be read), another copies them into
+// Keep. The platform's own reader decodes the pictures among them (BitmapFile.h), as it does
+// the files.
+std::optional<std::string_view> ReadResource(const std::string& Name, std::string& Keep);
 
 // Makes the message loop call Application->Dispatch once, soon, outside every handler.
 void WakeUp();

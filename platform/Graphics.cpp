@@ -1,6 +1,9 @@
 // Pictures: Windows bitmap files and the pictures compiled into the program.
 #include "Graphics.h"
 
+#include <optional>
+#include <string_view>
+
 #include "Backend.h"
 #include "BitmapFile.h"
 #include "Files.h"
@@ -33,11 +36,12 @@ void TPicture::LoadFromFile(const std::string& FileName)
 
 void TPicture::LoadFromResourceName(const std::string& Name)
 {
-    std::string Bytes;
-    if (!Backend::ReadResource(Name, Bytes))
+    std::string Keep;
+    const std::optional<std::string_view> Bytes = Backend::ReadResource(Name, Keep);
+    if (!Bytes)
         throw EResNotFound("В программе нет рисунка \"" + Name + "\".");
     auto Decoded = std::make_shared<TPictureData>();
-    if (const std::string Problem = ReadWindowsBitmap(Bytes, *Decoded); !Problem.empty())
+    if (const std::string Problem = ReadWindowsBitmap(*Bytes, *Decoded); !Problem.empty())
         throw EInvalidGraphic("Рисунок программы \"" + Name + "\" не удаётся прочесть: " + Problem +
                               ".");
     Take(std::move(Decoded));

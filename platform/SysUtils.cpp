@@ -1,9 +1,6 @@
-// Decimal formatting and full file names, in plain C++.
+// Decimal formatting and the folder separator, in plain C++. The full names of files are each
+// system's own (platform/posix/FullNames.cpp, platform/win32/FullNames.cpp).
 #include "platform/SysUtils.h"
-
-#include <system_error>
-
-#include "platform/Utf8Path.h"
 
 #ifdef _WIN32
 const char PathDelim = '\\';
@@ -14,16 +11,4 @@ const char PathDelim = '/';
 std::string IntToStr(int Value)
 {
     return std::to_string(Value);
-}
-
-std::string ExpandFileName(const std::string& FileName)
-{
-    if (FileName.empty())
-        return {};
-    std::error_code Error;
-    const std::filesystem::path Full = std::filesystem::absolute(PathFromUtf8(FileName), Error);
-    // Without a current folder (it was removed meanwhile) the name as given still says the most.
-    if (Error)
-        return FileName;
-    return Utf8FromPath(Full.lexically_normal());
 }

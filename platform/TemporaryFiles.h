@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace TemporaryFiles {
 
@@ -61,12 +61,6 @@ inline std::uint32_t NextUnique(std::uint64_t Process)
     return static_cast<std::uint32_t>(Mixed);
 }
 
-// The folder that holds Target, where its temporary is written.
-inline std::filesystem::path FolderOf(const std::filesystem::path& Target)
-{
-    return Target.has_parent_path() ? Target.parent_path() : std::filesystem::path(".");
-}
-
 // What one attempt to make a file under a fresh name came to.
 enum class TAttempt
 {
@@ -75,19 +69,17 @@ enum class TAttempt
     Refused
 };
 
-// Makes a file in Folder under a name of the game's pattern that did not exist before, so that
-// two saves at once never write into the same file: Make(Candidate) tries one name, and a name
-// that is taken gives way to the next, a hundred times at most. Gives the name made, or nothing
-// once Make refused or every name was taken; the system's error is then left as that last
-// attempt set it.
-template <class TMake>
-std::optional<std::filesystem::path> MakeUnique(const std::filesystem::path& Folder,
-                                                std::uint64_t Process, TMake Make)
+// Makes a file under a name of the game's pattern that did not exist before, so that two saves
+// at once never write into the same file: Make(Candidate) tries one name (a name alone, which
+// the caller places in the target's folder), and a name that is taken gives way to the next, a
+// hundred times at most. Gives the name made, or nothing once Make refused or every name was
+// taken; the system's error is then left as that last attempt set it.
+template <class TMake> std::optional<std::string> MakeUnique(std::uint64_t Process, TMake Make)
 {
     constexpr int Attempts = 100;
     for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
-        std::filesystem::path Candidate = Folder / Name(NextUnique(Process));
-        const TAttempt Tried = Make(Candidate);
+        std::string Candidate = Name(NextUnique(Process));
+        const TAttempt Tried = Make(std::as_const(Candidate));
         if (Tried == TAttempt::Made)
             return Candidate;
         if (Tried == TAttempt::Refused)

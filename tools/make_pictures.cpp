@@ -47,9 +47,10 @@ int main(int argc, char** argv)
         for (const TRaster* Icon : {&Icon16, &Icon24, &Icon32, &Icon48})
             WriteFile(Root / "resources" / "icons" / std::to_string(Icon->Width) / "rovella.png",
                       EncodePng(*Icon));
-        // The sizes of software centres and application grids, each drawn afresh at its own
-        // size; only the installed tree carries them, the program itself needs the small ones.
-        for (const int Size : {64, 128, 256})
+        // The sizes of software centres and application grids, and those a web app's manifest
+        // names for a phone's home screen and its start-up screen (192, 512), each drawn afresh
+        // at its own size; the desktop program itself needs only the small ones.
+        for (const int Size : {64, 128, 192, 256, 512})
             WriteFile(Root / "resources" / "icons" / std::to_string(Size) / "rovella.png",
                       EncodePng(DrawSpider(Size)));
         // The Windows program icon: the small size also at 4 and 8 bits for old colour depths,

@@ -73,9 +73,11 @@ int RunAlternately(int Rounds, size_t Count, TRunOnce RunOnce, std::vector<TRuns
 }
 
 // The rows of a game's start-up and memory against its floor's: Prefix leads every row, Lead the
-// start-up rows; Game and Floor name the programs in the rows of their own figures.
+// start-up rows; Game and Floor name the programs in the rows of their own figures, MemoryGoal is
+// the goal of the memory ratio.
 inline void StartupRows(const std::string& Prefix, const std::string& Lead, const std::string& Game,
-                        const std::string& Floor, const TRuns& GameRuns, const TRuns& FloorRuns)
+                        const std::string& Floor, const TRuns& GameRuns, const TRuns& FloorRuns,
+                        const std::string& MemoryGoal = "<= 1.10")
 {
     const double GameMs = Median(GameRuns.StartupMs), FloorMs = Median(FloorRuns.StartupMs);
     const double GameKb = Median(GameRuns.PeakKb), FloorKb = Median(FloorRuns.PeakKb);
@@ -87,7 +89,7 @@ inline void StartupRows(const std::string& Prefix, const std::string& Lead, cons
     Row(Prefix + "peak resident memory: " + Game, Fixed(GameKb / 1024, 1) + " MiB", "");
     Row(Prefix + "peak resident memory: " + Floor, Fixed(FloorKb / 1024, 1) + " MiB", "");
     Row(Prefix + "peak memory ratio " + Game + " / floor",
-        Fixed(FloorKb > 0 ? GameKb / FloorKb : 0, 3), "<= 1.10");
+        Fixed(FloorKb > 0 ? GameKb / FloorKb : 0, 3), MemoryGoal);
 }
 
 struct TThreadTotals

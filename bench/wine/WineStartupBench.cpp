@@ -229,8 +229,9 @@ int main(int argc, char** argv)
     const int Failed = RunAlternately(
         Rounds, 2, [&](size_t Index) { return RunOnce(Server, Wine, *Programs[Index], Folder); },
         Runs);
+    // The Windows program's memory is held to 1.05 of the floor's.
     StartupRows("windows: ", "start-up to first frame under Wine: ", "rovella.exe", "Win32 floor",
-                Runs[0], Runs[1]);
+                Runs[0], Runs[1], "<= 1.05");
     if (Failed)
         Row("windows: start-up runs that failed", std::to_string(Failed), "0");
     MeasureIdle(Server, Wine, Game, Folder);

@@ -39,6 +39,12 @@ private:
     int FFd;
 };
 
+// The folder that holds Target, where its temporary is written.
+inline std::filesystem::path FolderOf(const std::filesystem::path& Target)
+{
+    return Target.has_parent_path() ? Target.parent_path() : std::filesystem::path(".");
+}
+
 inline bool Synced(int Fd)
 {
     if (fsync(Fd) == 0)

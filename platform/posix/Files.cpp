@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/FileErrors.h"
-#include "platform/TemporaryFiles.h"
 #include "platform/posix/FileParts.h"
 
 namespace fs = std::filesystem;
@@ -91,7 +90,7 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
 {
     IgnoreFileSizeSignal();
     const fs::path Target = FinalTarget(FileName);
-    const fs::path Folder = TemporaryFiles::FolderOf(Target);
+    const fs::path Folder = FolderOf(Target);
     struct stat Old
     {
     };

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "platform/TemporaryFiles.h"
 
@@ -45,27 +46,27 @@ PosixFiles::TDescriptor PosixFiles::CreateNewFile(const fs::path& Folder, fs::pa
     }
 #endif
     TDescriptor File;
-    const std::optional<fs::path> Made =
-        TemporaryFiles::MakeUnique(Folder, getpid(), [&](const fs::path& Candidate) {
-            File =
-                TDescriptor(open(Candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    const std::optional<std::string> Made =
+        TemporaryFiles::MakeUnique(getpid(), [&](const std::string& Candidate) {
+            File = TDescriptor(
+                open((Folder / Candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             return Outcome(bool(File));
         });
     if (Made)
-        Name = *Made;
+        Name = Folder / *Made;
     return File;
 }
 
 bool PosixFiles::GiveName(int Fd, const fs::path& Folder, fs::path& Name)
 {
     const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
-    const std::optional<fs::path> Made =
-        TemporaryFiles::MakeUnique(Folder, getpid(), [&](const fs::path& Candidate) {
-            return Outcome(linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Candidate.c_str(),
+    const std::optional<std::string> Made =
+        TemporaryFiles::MakeUnique(getpid(), [&](const std::string& Candidate) {
+            return Outcome(linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, (Folder / Candidate).c_str(),
                                   AT_SYMLINK_FOLLOW) == 0);
         });
     if (Made)
-        Name = *Made;
+        Name = Folder / *Made;
     return Made.has_value();
 }
 

@@ -1,15 +1,19 @@
 // The files compiled into the program through Qt's resource system.
 #include <QFile>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/Backend.h"
 
 // The files live in resources/design.qrc under their own names.
-bool Backend::ReadResource(const std::string& Name, std::string& Bytes)
+std::optional<std::string_view> Backend::ReadResource(const std::string& Name, std::string& Keep)
 {
     QFile File(QStringLiteral(":/") + QString::fromStdString(Name));
     if (!File.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QByteArray Data = File.readAll();
-    Bytes.assign(Data.constData(), static_cast<size_t>(Data.size()));
-    return true;
+    Keep.assign(Data.constData(), static_cast<size_t>(Data.size()));
+    return std::string_view(Keep);
 }

@@ -70,21 +70,6 @@ void TClientRouter::SetColor(TColor Value)
     Changed();
 }
 
-void TClientRouter::AddChild(const TWindowlessPeer& Child)
-{
-    FChildren.push_back(&Child);
-}
-
-void TClientRouter::RemoveChild(const TWindowlessPeer& Child)
-{
-    FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), &Child), FChildren.end());
-}
-
-bool TClientRouter::Draws(const TWindowlessPeer& Child) const
-{
-    return std::find(FChildren.begin(), FChildren.end(), &Child) != FChildren.end();
-}
-
 void TClientRouter::Invalidate(int Left, int Top, int Width, int Height) const
 {
     const HWND Window = ExistingWindow();
@@ -106,8 +91,7 @@ void TClientRouter::Paint(HDC Target) const
         FSystemColour ? FromColorRef(GetSysColor(COLOR_BTNFACE)) : FColour;
     Canvas.Pixels.assign(static_cast<size_t>(Canvas.Width) * static_cast<size_t>(Canvas.Height),
                          Background);
-    for (const TWindowlessPeer* Child : FChildren)
-        Child->Draw(Canvas);
+    DrawChildren(Canvas);
 
     const BITMAPINFO Info = TopDownBitmapInfo(Canvas.Width, Canvas.Height);
     const int Scale = Toolkit().Scale;

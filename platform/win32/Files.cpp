@@ -5,17 +5,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/FileErrors.h"
 #include "platform/SysUtils.h"
 #include "platform/TemporaryFiles.h"
-#include "platform/Utf8Path.h"
+#include "platform/win32/FullNames.h"
 #include "platform/win32/LongPaths.h"
+#include "platform/win32/Wide.h"
 
-namespace fs = std::filesystem;
+using FullNames::ForSystem;
 
 namespace {
 
@@ -34,24 +36,10 @@ struct THandle
     }
 };
 
-// A name as the system's functions take it: full, and in the extended form where it is too long
-// for the plain one (a folder of 250 characters with the temporary's name in it).
-std::wstring SystemName(const fs::path& Name)
+// Names here are as ForSystem gives them, unless a function says otherwise.
+bool IsFolder(const std::wstring& Name)
 {
-    // A final name that the system gave is in the extended form already.
-    const std::wstring& Given = Name.native();
-    if (std::wstring_view(Given).substr(0, 4) == std::wstring_view(LR"(\\?\)"))
-        return Given;
-    std::error_code Error;
-    const fs::path Full = fs::absolute(Name, Error);
-    if (Error)
-        return Name.wstring();
-    return LongPaths::ExtendedWhereNeeded(Full.lexically_normal().make_preferred().wstring());
-}
-
-bool IsFolder(const fs::path& Name)
-{
-    const DWORD Attributes = GetFileAttributesW(SystemName(Name).c_str());
+    const DWORD Attributes = GetFileAttributesW(Name.c_str());
     return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -92,35 +80,36 @@ template <class TAttempt> bool Retried(TAttempt Attempt)
     return Attempt();
 }
 
-HANDLE OpenExisting(const fs::path& Name, DWORD Access)
+HANDLE OpenExisting(const std::wstring& Name, DWORD Access)
 {
-    return CreateFileW(SystemName(Name).c_str(), Access,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(Name.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Removes the temporary file unless the move has made it the target.
 struct TTemporary
 {
-    fs::path Name;
+    std::wstring Name;
     bool Kept = false;
     ~TTemporary()
     {
         if (!Kept && !Name.empty())
-            DeleteFileW(SystemName(Name).c_str());
+            DeleteFileW(Name.c_str());
     }
 };
 
 // A new file beside Target, of the game's short pattern, opened for writing, that did not exist
 // before: two saves at once, from two copies of the program, never write into the same
 // temporary. No other program may open it meanwhile.
-HANDLE CreateTemporary(const std::string& FileName, const fs::path& Folder, fs::path& Name)
+HANDLE CreateTemporary(const std::string& FileName, const std::wstring& Target, std::wstring& Name)
 {
     HANDLE File = INVALID_HANDLE_VALUE;
     DWORD ErrorCode = 0;
-    const std::optional<fs::path> Made =
-        TemporaryFiles::MakeUnique(Folder, GetCurrentProcessId(), [&](const fs::path& Candidate) {
-            File = CreateFileW(SystemName(Candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    std::wstring Tried;
+    const std::optional<std::string> Made =
+        TemporaryFiles::MakeUnique(GetCurrentProcessId(), [&](const std::string& Candidate) {
+            Tried = ForSystem(LongPaths::Beside(Target, Widen(Candidate)));
+            File = CreateFileW(Tried.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
             if (File != INVALID_HANDLE_VALUE)
                 return TemporaryFiles::TAttempt::Made;
@@ -130,7 +119,7 @@ HANDLE CreateTemporary(const std::string& FileName, const fs::path& Folder, fs::
         });
     if (!Made)
         FileErrors::OpenForWritingFailed(FileName, ErrorCode);
-    Name = *Made;
+    Name = std::move(Tried);
     return File;
 }
 
@@ -149,7 +138,7 @@ void WriteAll(const std::string& FileName, HANDLE File, std::string_view Bytes)
 }
 
 // The final name of an open file, a link followed, in the extended form.
-fs::path FinalName(const std::string& FileName, HANDLE File)
+std::wstring FinalName(const std::string& FileName, HANDLE File)
 {
     std::wstring Final(MAX_PATH, L'\0');
     for (;;) {
@@ -160,7 +149,7 @@ fs::path FinalName(const std::string& FileName, HANDLE File)
             FileErrors::OpenForWritingFailed(FileName, GetLastError());
         if (Length < Final.size()) {
             Final.resize(Length);
-            return fs::path(Final);
+            return Final;
         }
         Final.resize(Length);
     }
@@ -169,11 +158,12 @@ fs::path FinalName(const std::string& FileName, HANDLE File)
 // The file that the save replaces: FileName, or where it leads when it is a link, which stays.
 // An existing file that may not be opened for writing is not replaced, as Windows changes a
 // read-only file in no other way either; Wine would replace it, so the attribute is asked too.
-// A device's name (NUL, COM1) is no file to replace, and is refused.
-fs::path ReplacedFile(const std::string& FileName)
+// A device's name (NUL, COM1) is no file to replace, and is refused. Gives the name as the file
+// functions take it.
+std::wstring ReplacedFile(const std::string& FileName)
 {
-    const fs::path Name = PathFromUtf8(FileName);
-    const DWORD Attributes = GetFileAttributesW(SystemName(Name).c_str());
+    const std::wstring Name = ForSystem(Widen(FileName));
+    const DWORD Attributes = GetFileAttributesW(Name.c_str());
     // A folder in the file's place is reported when the move fails.
     if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Name;
@@ -200,7 +190,7 @@ fs::path ReplacedFile(const std::string& FileName)
 // a folder; flushing the file writes its data and its record in the file system, and on NTFS the
 // file system's journal up to that point, which holds the rename. MOVEFILE_WRITE_THROUGH alone
 // would not do: it waits only for a move that copies the file to another volume.
-void FlushReplaced(const std::string& FileName, const fs::path& Replaced)
+void FlushReplaced(const std::string& FileName, const std::wstring& Replaced)
 {
     THandle File;
     if (!Retried([&] {
@@ -211,13 +201,15 @@ void FlushReplaced(const std::string& FileName, const fs::path& Replaced)
         FileErrors::WriteFailed(FileName, GetLastError());
 }
 
-// Temporaries of the game's own pattern that a save killed long ago left in Folder. One written
-// now is never that old, and is held open without sharing, so that it cannot be removed anyway.
-void RemoveLeftovers(const fs::path& Folder)
+// Temporaries of the game's own pattern that a save killed long ago left beside Target. One
+// written now is never that old, and is held open without sharing, so that it cannot be removed
+// anyway.
+void RemoveLeftovers(const std::wstring& Target)
 {
     WIN32_FIND_DATAW Found;
-    const std::wstring Pattern = SystemName(
-        Folder / (std::string(TemporaryFiles::Prefix) + "*" + std::string(TemporaryFiles::Suffix)));
+    const std::wstring Pattern =
+        ForSystem(LongPaths::Beside(Target, Widen(std::string(TemporaryFiles::Prefix) + "*" +
+                                                  std::string(TemporaryFiles::Suffix))));
     const HANDLE Search = FindFirstFileW(Pattern.c_str(), &Found);
     if (Search == INVALID_HANDLE_VALUE)
         return;
@@ -231,11 +223,11 @@ void RemoveLeftovers(const fs::path& Folder)
         std::chrono::duration_cast<std::chrono::seconds>(TemporaryFiles::LeftoverAge).count() *
         10'000'000ull;
     do {
-        const fs::path Name = Found.cFileName;
+        const std::wstring Name = Found.cFileName;
         if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            TemporaryFiles::IsTemporary(Utf8FromPath(Name)) &&
+            TemporaryFiles::IsTemporary(Narrow(Name)) &&
             Ticks(Now) - Ticks(Found.ftLastWriteTime) >= Age)
-            DeleteFileW(SystemName(Folder / Name).c_str());
+            DeleteFileW(ForSystem(LongPaths::Beside(Target, Name)).c_str());
     } while (FindNextFileW(Search, &Found));
     FindClose(Search);
 }
@@ -245,15 +237,14 @@ void RemoveLeftovers(const fs::path& Folder)
 void ReadFileInPieces(const std::string& FileName,
                       const std::function<bool(std::string_view Piece)>& Take)
 {
-    const fs::path Name = PathFromUtf8(FileName);
+    const std::wstring Name = ForSystem(Widen(FileName));
     // Opening a folder fails with "access denied"; it is reported as what it is.
     if (IsFolder(Name))
         FileErrors::OpenFailed(FileName, IsAFolder);
     // Other programs may read, write, rename or remove the file meanwhile, as on POSIX systems.
-    THandle File{CreateFileW(SystemName(Name).c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                             nullptr)};
+    THandle File{CreateFileW(
+        Name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
     if (File.Value == INVALID_HANDLE_VALUE)
         FileErrors::OpenFailed(FileName, GetLastError());
     CheckRegular(FileErrors::Opening, FileName, File.Value);
@@ -271,11 +262,10 @@ void ReadFileInPieces(const std::string& FileName,
 // Windows gives every new file; owners and permission bits are the POSIX side's.
 void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
 {
-    const fs::path Replaced = ReplacedFile(FileName);
-    const fs::path Folder = TemporaryFiles::FolderOf(Replaced);
+    const std::wstring Replaced = ReplacedFile(FileName);
     // The guard is declared before the handle, so that the file is closed before it is removed.
     TTemporary Temporary;
-    THandle File{CreateTemporary(FileName, Folder, Temporary.Name)};
+    THandle File{CreateTemporary(FileName, Replaced, Temporary.Name)};
     WriteAll(FileName, File.Value, Bytes);
     if (!FlushFileBuffers(File.Value))
         FileErrors::WriteFailed(FileName, GetLastError());
@@ -283,17 +273,16 @@ void WriteFileAtomically(const std::string& FileName, std::string_view Bytes)
     File.Value = INVALID_HANDLE_VALUE;
     if (!CloseHandle(Written))
         FileErrors::WriteFailed(FileName, GetLastError());
-    const std::wstring From = SystemName(Temporary.Name), To = SystemName(Replaced);
     if (!Retried([&] {
             if (IsFolder(Replaced)) {
                 SetLastError(IsAFolder);
                 return false;
             }
-            return MoveFileExW(From.c_str(), To.c_str(),
+            return MoveFileExW(Temporary.Name.c_str(), Replaced.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         }))
         FileErrors::WriteFailed(FileName, GetLastError());
     Temporary.Kept = true;
     FlushReplaced(FileName, Replaced);
-    RemoveLeftovers(Folder);
+    RemoveLeftovers(Replaced);
 }

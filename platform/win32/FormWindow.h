@@ -11,30 +11,13 @@
 #include "platform/Backend.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/Windowless.h"
 
 class TForm;
 class TFormWindow;
 
-// The pixels of a client area at the design's size, 0xRRGGBB, row by row.
-struct TCanvas
-{
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-};
-
-// A control that has no window of its own: the client area draws it, in stacking order.
-class TWindowlessPeer
-{
-public:
-    virtual void Draw(TCanvas& Canvas) const = 0;
-
-protected:
-    ~TWindowlessPeer() = default;
-};
-
 // The client area of a form: the peer of the form itself as a windowed control.
-class TClientRouter : public TControlPeer
+class TClientRouter : public TControlPeer, public TWindowlessHost
 {
 public:
     explicit TClientRouter(TWinControl& Owner) : FOwner(Owner) {}
@@ -53,11 +36,8 @@ public:
     void SetFont(HFONT Font) { FFont = Font; }
     HFONT Font() const { return FFont; }
 
-    void AddChild(const TWindowlessPeer& Child);
-    void RemoveChild(const TWindowlessPeer& Child);
-    bool Draws(const TWindowlessPeer& Child) const;
     // Design pixels; the window repaints them at the screen's scale.
-    void Invalidate(int Left, int Top, int Width, int Height) const;
+    void Invalidate(int Left, int Top, int Width, int Height) const override;
 
     // Draws the client area's background and windowless controls into Target, scaled.
     void Paint(HDC Target) const;
@@ -73,7 +53,6 @@ private:
     HFONT FFont = nullptr;
     std::uint32_t FColour = 0; // 0xRRGGBB
     bool FSystemColour = true; // the button face colour of the desktop, read at each paint
-    std::vector<const TWindowlessPeer*> FChildren;
 };
 
 // The top-level window around a form's client area. The system's window is made when it is

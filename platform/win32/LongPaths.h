@@ -1,5 +1,5 @@
-// Full paths in the form that Windows takes at any length: plain C++, so that the rule is tested
-// on every system.
+// Full paths in the form that Windows takes at any length, and the names beside a file: plain
+// C++, so that the rules are tested on every system.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,18 @@ inline std::wstring ExtendedWhereNeeded(std::wstring_view Full)
         Path.erase(0, 1);
     }
     Result += Path;
+    return Result;
+}
+
+// The name of the file Name (a name alone, without a folder) in the folder that holds File, a
+// full path in the plain or the extended form: "C:\games\Save.txt" and "x.tmp" give
+// "C:\games\x.tmp", "C:\Save.txt" gives "C:\x.tmp". A File without any folder gives Name alone.
+inline std::wstring Beside(std::wstring_view File, std::wstring_view Name)
+{
+    const std::size_t Separator = File.find_last_of(L"\\/");
+    std::wstring Result(Separator == std::wstring_view::npos ? std::wstring_view()
+                                                             : File.substr(0, Separator + 1));
+    Result += Name;
     return Result;
 }
 

@@ -1,7 +1,7 @@
 // The conversions between UTF-8 and UTF-16.
-#include "Wide.h"
+#include "platform/win32/Wide.h"
 
-#include "Win32.h"
+#include <windows.h>
 
 std::wstring Widen(const std::string& Text)
 {

@@ -135,8 +135,7 @@ closeButtonDuringWalkEndsTheGameAfterTheWalk()
     StartWindowManager
     StartSerpentineWalk
     wmctrl -i -c "$MainWindow"
-    Shoot "$WorkDir/closed.png"
-    WaitUntil $AnswerBound "the walk to go on after the close" ScreenMovedOn "$WorkDir/closed.png"
+    ExpectWalkGoesOnAfter "the close"
     ExpectEndsWithStatusZeroAndWritesNothing
     (($(Now) >= TurnEndsNoSooner)) || Fail "the program ended before the walk could have ended"
 }

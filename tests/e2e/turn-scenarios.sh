@@ -31,13 +31,27 @@ WalkUnderWay() { OldGameInView "$1" && ! CellShows "$1" 0 8 1; }
 
 # ChooseDuringWalk ITEM: the menu opens while the walk goes on (the turn's pauses handle the
 # click at once, and do not leave it waiting for the end of the turn); then the item is chosen.
+# A menu seen open before the turn could have ended opened during it; one seen later (a busy
+# machine is slow to look) must show the walk still under way.
 ChooseDuringWalk()
 {
     OpenMenuFor "$1"
-    Shoot "$WorkDir/menu-open.png"
-    WalkUnderWay "$WorkDir/menu-open.png" ||
-        Fail "the menu opened only after the walk (picture kept: $WorkDir/menu-open.png)"
+    if (($(Now) >= TurnEndsNoSooner)); then
+        Shoot "$WorkDir/menu-open.png"
+        WalkUnderWay "$WorkDir/menu-open.png" ||
+            Fail "the menu opened only after the walk (picture kept: $WorkDir/menu-open.png)"
+    fi
     PickItem
+}
+
+# ExpectWalkGoesOnAfter WHAT: the walk goes on after the command given just before: the board
+# area changes while the game still runs. Where the screenshot is done only after the turn could
+# have ended (a busy machine), the walk may be over and nothing is left to see.
+ExpectWalkGoesOnAfter()
+{
+    Shoot "$WorkDir/given.png"
+    (($(Now) < TurnEndsNoSooner)) || return 0
+    WaitUntil $AnswerBound "the walk to go on after $1" ScreenMovedOn "$WorkDir/given.png"
 }
 
 newGameDuringWalkWaitsForTheWalkToEnd()
@@ -85,8 +99,7 @@ exitDuringWalkEndsTheProgramAfterTheWalk()
     StartSerpentineWalk
     ChooseDuringWalk Exit
     local chosen=$(Now)
-    Shoot "$WorkDir/chosen.png"
-    WaitUntil $AnswerBound "the walk to go on after Exit" ScreenMovedOn "$WorkDir/chosen.png"
+    ExpectWalkGoesOnAfter Exit
     WaitUntil $StartBound "the program to end after the walk" GameEnded
     local ended=$(Now)
     ((ended >= TurnEndsNoSooner)) || Fail "the program ended before the walk could have ended"

@@ -7,6 +7,8 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # Deb, PACKAGE_WORK and the helpers are run-check.sh's
 
+# How long the test waits for another run of it to be done with the package.
+readonly SystemLockBound=$((8 * StartBound))
 readonly Player=65534 # nobody: a user with no home of its own and no write access to /usr
 
 # Waits for the dpkg lock rather than failing when another apt-get holds it.
@@ -54,6 +56,12 @@ installsStartsForAFreshPlayerAndRemovesCleanly()
     fi
     NeedTool apt-get apt
     NeedTool setpriv util-linux
+    NeedTool flock util-linux
+    # The package is the machine's: two runs of this test at once (two clones, two builds) would
+    # remove it under each other. Each holds the machine's lock until its package is removed.
+    exec 8>/run/lock/rovella-package-test
+    flock -w $((SystemLockBound / 1000)) 8 ||
+        Fail "another run of this test held /run/lock/rovella-package-test for $((SystemLockBound / 1000)) s"
     trap CleanUpSystem EXIT
     if [[ $(PackageState) != not-installed ]]; then
         echo "rovella was installed ($(PackageState)); it is removed first, and not put back"

@@ -29,7 +29,9 @@ const std::vector<std::string> GeneratedFiles = {
     "resources/icons/48/rovella.png",
     "resources/icons/64/rovella.png",
     "resources/icons/128/rovella.png",
+    "resources/icons/192/rovella.png",
     "resources/icons/256/rovella.png",
+    "resources/icons/512/rovella.png",
     "resources/rovella.ico",
 };
 

@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
 #include "platform/testing/TestDriver.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ class PictureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Folder = fs::temp_directory_path() / ("rovella-picture-" + std::to_string(::getpid()));
-        fs::create_directories(Folder);
+        // Named at random, not after the process: test programs run side by side, and under
+        // Node every process has the same number.
+        Folder = MakeTemporaryFolder("rovella-picture-");
+        ASSERT_FALSE(Folder.empty());
     }
     void TearDown() override { fs::remove_all(Folder); }
     std::string Write(const std::string& Name, const std::string& Bytes)

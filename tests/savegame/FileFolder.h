@@ -14,8 +14,8 @@
 #include <set>
 #include <string>
 
-#include "platform/Utf8Path.h"
 #include "support/TemporaryFolder.h"
+#include "support/Utf8Path.h"
 
 class FilesTest : public ::testing::Test
 {

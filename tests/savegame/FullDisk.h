@@ -60,6 +60,22 @@ private:
     }
 };
 
+#elif defined(__EMSCRIPTEN__)
+
+// The browser build's files have no size limit, and its tests under Node write the machine's real
+// disk, which is not to be filled: the page's own scenarios try a failing storage instead.
+class TFullDisk
+{
+public:
+    explicit TFullDisk(std::uint64_t) {}
+    static const char* Unavailable()
+    {
+        return "the browser build's files have no size limit per process; the page's scenarios "
+               "try a failing storage";
+    }
+    static constexpr int Reason = 0;
+};
+
 #else
 
 #include <signal.h>

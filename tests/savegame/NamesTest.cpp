@@ -10,6 +10,13 @@
 
 namespace {
 
+// A path given to a rule, and what the rule makes of it.
+struct TPathCase
+{
+    std::wstring Given;
+    std::wstring Expected;
+};
+
 TEST(TemporaryFiles, nameIsShortOfOneLengthAndOfTheGamesPattern)
 {
     const struct
@@ -50,11 +57,7 @@ TEST(LongPaths, pathTooLongForThePlainFormTakesTheExtendedOne)
     const std::wstring Save = Folder250 + L"\\Save.txt";              // 258
     const std::wstring Temporary = Folder250 + L"\\.rovella-0123abcd.tmp";
     const std::wstring Share = L"\\\\server\\share\\" + std::wstring(250, L's');
-    const struct
-    {
-        std::wstring Full;
-        std::wstring Expected;
-    } Cases[] = {
+    const TPathCase Cases[] = {
         {L"C:\\games\\Save.txt", L"C:\\games\\Save.txt"},
         {Save, Save},
         {Save + L"x", Save + L"x"}, // 259: the longest plain path
@@ -71,8 +74,27 @@ TEST(LongPaths, pathTooLongForThePlainFormTakesTheExtendedOne)
         {L"C:" + std::wstring(300, L'r'), L"C:" + std::wstring(300, L'r')},
     };
     for (const auto& Case : Cases)
-        EXPECT_EQ(LongPaths::ExtendedWhereNeeded(Case.Full), Case.Expected)
-            << Case.Full.size() << " characters";
+        EXPECT_EQ(LongPaths::ExtendedWhereNeeded(Case.Given), Case.Expected)
+            << Case.Given.size() << " characters";
+}
+
+TEST(LongPaths, temporaryIsNamedInTheFolderOfItsTarget)
+{
+    const std::wstring Long = L"\\\\?\\C:\\" + std::wstring(300, L'f');
+    const TPathCase Cases[] = {
+        {L"C:\\games\\Save.txt", L"C:\\games\\x.tmp"},
+        {L"C:\\Save.txt", L"C:\\x.tmp"},
+        {L"C:/games/Save.txt", L"C:/games/x.tmp"},
+        {L"\\\\server\\share\\Save.txt", L"\\\\server\\share\\x.tmp"},
+        {Long + L"\\Save.txt", Long + L"\\x.tmp"},
+        {L"\\\\?\\C:\\Save.txt", L"\\\\?\\C:\\x.tmp"},
+        // The Cyrillic folder of a player: the name is changed only after its last separator.
+        {L"C:\\Игры\\Ровелла\\Save.txt", L"C:\\Игры\\Ровелла\\x.tmp"},
+        {L"Save.txt", L"x.tmp"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(LongPaths::Beside(Case.Given, L"x.tmp"), Case.Expected)
+            << Case.Given.size() << " characters";
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
 #include "platform/TemporaryFiles.h"
-#include "platform/Utf8Path.h"
+#include "support/Utf8Path.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,10 @@
 // Real Qt events for window tests.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/qt/FormWindow.h"
@@ -47,6 +49,19 @@ void TestDriver::PrepareHeadless()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime folder Qt makes runtime-USER in the temporary folder and leaves it there:
+    // a test program gets one of its own, which goes when the program ends.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        static const struct TRuntimeFolder
+        {
+            QTemporaryDir Folder;
+            TRuntimeFolder()
+            {
+                if (Folder.isValid())
+                    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Folder.path()));
+            }
+        } RuntimeFolder;
+    }
 }
 
 void TestDriver::SendPress(TForm& Form, TMouseButton Button, int X, int Y)

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/testing/Delivery.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32/Bitmaps.h"
 #include "platform/win32/FormWindow.h"
@@ -64,13 +65,16 @@ void Deliver(bool Post, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
         SendMessageW(Window, Message, WParam, LParam);
 }
 
-void Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X, int Y)
+} // namespace
+
+void TestDriver::Delivery::Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X,
+                                 int Y)
 {
     Deliver(Post, TTestAccess::Window(Form), Message(Button, Down), Keys(Button, Down),
             Position(X, Y));
 }
 
-void Command(bool Post, TMenuItem& Item)
+void TestDriver::Delivery::Command(bool Post, TMenuItem& Item)
 {
     TWin32MenuPeer& Peer = TTestAccess::Menu(Item);
     if (const HWND Window = Peer.Window())
@@ -80,45 +84,8 @@ void Command(bool Post, TMenuItem& Item)
     else
         Item.Click();
 }
-} // namespace
 
 void TestDriver::PrepareHeadless() {}
-
-void TestDriver::SendPress(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(false, Form, Button, true, X, Y);
-}
-
-void TestDriver::SendRelease(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(false, Form, Button, false, X, Y);
-}
-
-void TestDriver::SendClick(TForm& Form, int X, int Y)
-{
-    SendPress(Form, TMouseButton::mbLeft, X, Y);
-    SendRelease(Form, TMouseButton::mbLeft, X, Y);
-}
-
-void TestDriver::PostPress(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(true, Form, Button, true, X, Y);
-}
-
-void TestDriver::PostRelease(TForm& Form, TMouseButton Button, int X, int Y)
-{
-    Mouse(true, Form, Button, false, X, Y);
-}
-
-void TestDriver::Choose(TMenuItem& Item)
-{
-    Command(false, Item);
-}
-
-void TestDriver::PostChoose(TMenuItem& Item)
-{
-    Command(true, Item);
-}
 
 // What the close button and Alt+F4 send.
 void TestDriver::RequestClose(TForm& Form)

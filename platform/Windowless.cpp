@@ -1,11 +1,33 @@
-// The image control on Win32: windowless, drawn by its form's client area, its transparent
-// colour left out.
+// The windowless controls' host, and the image control drawn by its form's client area with its
+// transparent colour left out: Backend::NewImage of the back ends that compose their client areas.
+#include "platform/Windowless.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "FormWindow.h"
 #include "platform/PictureData.h"
+
+void TWindowlessHost::AddChild(const TWindowlessPeer& Child)
+{
+    FChildren.push_back(&Child);
+}
+
+void TWindowlessHost::RemoveChild(const TWindowlessPeer& Child)
+{
+    FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), &Child), FChildren.end());
+}
+
+bool TWindowlessHost::Draws(const TWindowlessPeer& Child) const
+{
+    return std::find(FChildren.begin(), FChildren.end(), &Child) != FChildren.end();
+}
+
+void TWindowlessHost::DrawChildren(TCanvas& Canvas) const
+{
+    for (const TWindowlessPeer* Child : FChildren)
+        Child->Draw(Canvas);
+}
 
 namespace {
 class TWindowlessImage : public TImagePeer, public TWindowlessPeer
@@ -13,9 +35,10 @@ class TWindowlessImage : public TImagePeer, public TWindowlessPeer
 public:
     ~TWindowlessImage() override { Detach(); }
 
+    // The parent is a form's client area, which hosts windowless controls.
     void Attach(TControlPeer& Parent, int Left, int Top, int Width, int Height) override
     {
-        FParent = &static_cast<TClientRouter&>(Parent);
+        FParent = &dynamic_cast<TWindowlessHost&>(Parent);
         FLeft = Left;
         FTop = Top;
         FWidth = Width;
@@ -59,24 +82,11 @@ public:
     // The picture stands at the control's top-left corner, cut to the control and the canvas.
     void Draw(TCanvas& Canvas) const override
     {
-        if (FPicture->Empty())
-            return;
-        const std::uint32_t Key = FPicture->TransparentColour();
-        const int Columns = std::min(FWidth, FPicture->Width);
-        const int Rows = std::min(FHeight, FPicture->Height);
-        for (int Y = std::max(0, -FTop); Y < Rows && FTop + Y < Canvas.Height; ++Y) {
-            std::uint32_t* Line =
-                Canvas.Pixels.data() + static_cast<size_t>(FTop + Y) * Canvas.Width;
-            for (int X = std::max(0, -FLeft); X < Columns && FLeft + X < Canvas.Width; ++X) {
-                const std::uint32_t Colour = FPicture->At(X, Y);
-                if (!FTransparent || Colour != Key)
-                    Line[FLeft + X] = Colour;
-            }
-        }
+        DrawPicture(Canvas, *FPicture, FLeft, FTop, FWidth, FHeight, FTransparent);
     }
 
 private:
-    TClientRouter* FParent = nullptr;
+    TWindowlessHost* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     // Shared with the picture, never copied.
     std::shared_ptr<const TPictureData> FPicture = std::make_shared<const TPictureData>();

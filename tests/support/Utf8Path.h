@@ -1,4 +1,5 @@
-// File names as the platform's texts carry them (UTF-8) and as the system takes them.
+// File names as the platform's texts carry them (UTF-8) and as std::filesystem takes them, for
+// the tests that make and look at files.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,18 @@
+// The two deliveries beneath a test driver's input, for the drivers that make their own events
+// (Win32's window messages, the page's queue): Delivery.cpp builds the presses, releases, clicks
+// and menu choices of TestDriver.h on them.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "platform/Menus.h"
+
+namespace TestDriver::Delivery {
+
+// A press (Down) or release of Button at (X, Y) of Form's client area: at once, or with Post
+// queued for the next ProcessMessages.
+void Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X, int Y);
+// The item chosen as its menu chooses it: at once, or with Post queued.
+void Command(bool Post, TMenuItem& Item);
+
+} // namespace TestDriver::Delivery

@@ -1,0 +1,114 @@
+// The form in the page: the window element with its caption row and menu bar above the client
+// area, and its closing.
+#include "platform/Forms.h"
+
+#include "FormWindow.h"
+#include "MenuPeer.h"
+#include "Page.h"
+#include "platform/Menus.h"
+
+TFormWindow::TFormWindow(TForm& Form, TClientRouter& Client) : FForm(Form), FClient(Client)
+{
+    FClient.SetFrame(this);
+}
+
+TFormWindow::~TFormWindow()
+{
+    FClient.SetFrame(nullptr);
+}
+
+void TFormWindow::CloseRequested()
+{
+    if (!FForm.CloseQuery())
+        return;
+    Page::WindowHide(FClient.Id());
+    if (Application->MainForm() == &FForm)
+        QuitMessageLoop();
+}
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TClientRouter>(*this))
+{
+    FWindow = std::make_unique<TFormWindow>(*this, static_cast<TClientRouter&>(Peer()));
+}
+
+TForm::~TForm()
+{
+    // The controls and the menu leave the window before it goes.
+    DestroyComponents();
+    FWindow.reset();
+    if (Application->FMainForm == this)
+        Application->FMainForm = nullptr;
+}
+
+namespace {
+int IdOf(TControlPeer& Peer)
+{
+    return static_cast<TClientRouter&>(Peer).Id();
+}
+} // namespace
+
+void TForm::SetCaption(const std::string& Value)
+{
+    FWindow->Caption = Value;
+    Page::WindowCaption(IdOf(Peer()), Value);
+}
+void TForm::SetClientWidth(int Value)
+{
+    SetClientSize(Value, ClientHeight());
+}
+void TForm::SetClientHeight(int Value)
+{
+    SetClientSize(ClientWidth(), Value);
+}
+
+// The page's window has no frame to drag: a single border and a sizeable one look alike.
+void TForm::SetBorderStyle(TBorderStyle Value)
+{
+    FWindow->Sizeable = Value == TBorderStyle::bsSizeable;
+}
+
+// A page cannot minimise or maximise its own element: the caption row has the close button only.
+void TForm::SetBorderIcons(TBorderIcons) {}
+
+// The page centres the window whatever the position.
+void TForm::SetPosition(TPosition Value)
+{
+    FPosition = Value;
+}
+
+void TForm::SetColor(TColor Value)
+{
+    static_cast<TClientRouter&>(Peer()).SetColor(Value);
+}
+
+// The page's style sheet names the design's font first and its nearest fallbacks after it.
+void TForm::SetFont(const TFont& Value)
+{
+    FWindow->FontName = Value.Name;
+}
+
+void TForm::SetMenu(TMainMenu* Value)
+{
+    const int Id = IdOf(Peer());
+    if (Value)
+        static_cast<TWebMenuPeer&>(*Value->FBar).AttachTo(Id);
+    else
+        Page::MenuDetach(Id);
+}
+
+void TForm::ApplyPosition() {}
+
+void TForm::Show()
+{
+    Page::WindowShow(IdOf(Peer()));
+}
+
+void TForm::Close()
+{
+    FWindow->CloseRequested();
+}
+
+bool TForm::Visible() const
+{
+    return Page::WindowVisible(IdOf(Peer()));
+}

@@ -1,0 +1,468 @@
+// The page side of the web back end: the window's elements (caption row, menu bar and lists,
+// client area with its canvas, status bar), the modal box, the scale, and the queue of input.
+// Input never calls into the program: every event goes to the queue, which the program's loop
+// and ProcessMessages take from, so nothing runs while the program is suspended in a sleep or a
+// box. Without a document (the tests under Node) the queue alone is kept.
+var RovellaPage = (function () {
+  'use strict';
+  var HasDom = typeof document !== 'undefined';
+  var Kind = { Press: 1, Release: 2, Menu: 3, Close: 4, Wake: 5 };
+  var Queue = [];
+  var LastSequence = 0;
+  var Waiter = null;
+  var Windows = {};
+  var Items = {};
+  var Bars = {};
+  var Statuses = {};
+  var ErrorBoxes = 0;
+  var Scale = 1; // device pixels per design pixel
+
+  function Push(Event) {
+    Event.Sequence = ++LastSequence;
+    Queue.push(Event);
+    if (Waiter) {
+      var Wake = Waiter;
+      Waiter = null;
+      Wake();
+    }
+  }
+
+  function El(Tag, Class, Parent) {
+    var Element = document.createElement(Tag);
+    if (Class) Element.className = Class;
+    if (Parent) Parent.appendChild(Element);
+    return Element;
+  }
+
+  function Host() {
+    return document.getElementById('rovella') || document.body;
+  }
+
+  // The largest whole number of device pixels per design pixel at which the window and the
+  // page's controls fit the page's width and height, and at least one.
+  function Layout() {
+    if (!HasDom) return;
+    var Ratio = window.devicePixelRatio || 1;
+    var Page = document.getElementById('rovella-page') || Host();
+    var Unit = Scale / Ratio;
+    var Box = Page.getBoundingClientRect();
+    var DesignWidth = Box.width / Unit, DesignHeight = Box.height / Unit;
+    if (!(DesignWidth > 0 && DesignHeight > 0)) {
+      DesignWidth = 272;
+      DesignHeight = 372;
+    }
+    var Fits = Math.floor(Math.min(window.innerWidth * Ratio / DesignWidth,
+                                   window.innerHeight * Ratio / DesignHeight));
+    var NewScale = Math.max(1, Fits);
+    document.documentElement.style.setProperty('--u', (NewScale / Ratio) + 'px');
+    document.documentElement.dataset.scale = String(NewScale);
+    if (NewScale !== Scale) {
+      Scale = NewScale;
+      for (var Id in Windows) Redraw(Windows[Id]);
+    }
+  }
+
+  function WatchDensity() {
+    var Query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var Changed = function () {
+      Layout();
+      WatchDensity();
+    };
+    if (Query.addEventListener) Query.addEventListener('change', Changed, { once: true });
+  }
+
+  if (HasDom) {
+    window.addEventListener('resize', Layout);
+    WatchDensity();
+  }
+
+  function Redraw(Win) {
+    if (!Win.Pixels) return;
+    var Canvas = Win.Canvas;
+    Canvas.width = Win.PixelsWidth * Scale;
+    Canvas.height = Win.PixelsHeight * Scale;
+    var Context = Canvas.getContext('2d');
+    // Each design pixel a square of whole device pixels: nothing is blended.
+    Context.imageSmoothingEnabled = false;
+    Context.drawImage(Win.Pixels, 0, 0, Canvas.width, Canvas.height);
+  }
+
+  // The buttons held, as the pointer's bits, for a change of one button: 1 left, 2 right, 4
+  // middle; the program's numbers are 0 left, 1 right, 2 middle.
+  var ButtonBits = { 0: 1, 1: 4, 2: 2 };
+  var ProgramButton = { 0: 0, 1: 2, 2: 1 };
+
+  function Position(Win, Event) {
+    var Rect = Win.Client.getBoundingClientRect();
+    var PerPixel = Rect.width / Win.ClientWidth;
+    return {
+      X: Math.floor((Event.clientX - Rect.left) / PerPixel),
+      Y: Math.floor((Event.clientY - Rect.top) / PerPixel)
+    };
+  }
+
+  function Shift(Event) {
+    return (Event.shiftKey ? 1 : 0) | (Event.altKey ? 2 : 0) | (Event.ctrlKey ? 4 : 0) |
+      (Event.buttons & 1 ? 8 : 0) | (Event.buttons & 2 ? 16 : 0) | (Event.buttons & 4 ? 32 : 0);
+  }
+
+  // A press or release of one button; a tap of a finger or a pen is the left button's.
+  function Pointer(Win, Event) {
+    if (Event.button < 0 || !(Event.button in ButtonBits)) return;
+    Event.preventDefault();
+    var Down = (Event.buttons & ButtonBits[Event.button]) !== 0;
+    var At = Position(Win, Event);
+    if (Down) {
+      CloseLists();
+      try { Win.Client.setPointerCapture(Event.pointerId); } catch (Ignored) {}
+    }
+    Push({ Kind: Down ? Kind.Press : Kind.Release, Target: Win.Id,
+           A: ProgramButton[Event.button], B: At.X, C: At.Y, D: Shift(Event) });
+  }
+
+  function MakeWindow(Id) {
+    var Win = { Id: Id, ClientWidth: 0, ClientHeight: 0, Caption: '', Shown: false };
+    Windows[Id] = Win;
+    if (!HasDom) return Win;
+    Win.Root = El('div', 'rovella-window');
+    Win.Root.setAttribute('role', 'application');
+    Win.Root.hidden = true;
+    var Caption = El('div', 'rovella-caption', Win.Root);
+    var Icon = El('img', 'rovella-icon', Caption);
+    Icon.src = 'icons/rovella-16.png';
+    Icon.srcset = 'icons/rovella-16.png 1x, icons/rovella-32.png 2x';
+    Icon.alt = '';
+    Win.Title = El('span', 'rovella-title', Caption);
+    Win.CloseButton = El('button', 'rovella-close', Caption);
+    Win.CloseButton.type = 'button';
+    Win.CloseButton.setAttribute('aria-label', 'Закрыть');
+    Win.CloseButton.textContent = '\u2715';
+    Win.CloseButton.addEventListener('click', function () {
+      Push({ Kind: Kind.Close, Target: Id });
+    });
+    Win.MenuSlot = El('div', 'rovella-menu-slot', Win.Root);
+    Win.Client = El('div', 'rovella-client', Win.Root);
+    Win.Canvas = El('canvas', 'rovella-canvas', Win.Client);
+    Win.Canvas.setAttribute('aria-label', 'Игровое поле');
+    Win.Pixels = null;
+    ['pointerdown', 'pointerup', 'pointermove'].forEach(function (Name) {
+      Win.Client.addEventListener(Name, function (Event) {
+        if (Name === 'pointermove' && Event.button < 0) return;
+        Pointer(Win, Event);
+      });
+    });
+    Win.Root.addEventListener('contextmenu', function (Event) { Event.preventDefault(); });
+    Host().appendChild(Win.Root);
+    return Win;
+  }
+
+  // The menus: a tree of nodes, drawn anew as a bar with its lists whenever it changes.
+  function Node(Id) {
+    return Items[Id] || (Items[Id] = { Id: Id, Caption: '', Children: [], Parent: null });
+  }
+
+  function CloseLists(Except) {
+    if (!HasDom) return;
+    var Open = document.querySelectorAll('.rovella-list:not([hidden])');
+    for (var I = 0; I < Open.length; ++I) {
+      if (Open[I] === Except) continue;
+      Open[I].hidden = true;
+      Open[I].parentNode.setAttribute('aria-expanded', 'false');
+    }
+  }
+
+  if (HasDom) {
+    document.addEventListener('pointerdown', function (Event) {
+      if (!Event.target.closest || !Event.target.closest('.rovella-menubar')) CloseLists();
+    });
+  }
+
+  function DrawItem(Item, Parent) {
+    if (Item.Caption === '-') {
+      El('div', 'rovella-separator', Parent).setAttribute('role', 'separator');
+      return;
+    }
+    var Entry = El('div', 'rovella-item', Parent);
+    Entry.setAttribute('role', 'menuitem');
+    Entry.tabIndex = -1;
+    var Label = El('span', 'rovella-label', Entry);
+    Label.textContent = Item.Caption;
+    if (Item.Children.length) {
+      Entry.setAttribute('aria-haspopup', 'menu');
+      Entry.setAttribute('aria-expanded', 'false');
+      var List = El('div', 'rovella-list', Entry);
+      List.setAttribute('role', 'menu');
+      List.hidden = true;
+      Item.Children.forEach(function (Child) { DrawItem(Child, List); });
+      Label.addEventListener('click', function () {
+        var Opening = List.hidden;
+        CloseLists(List);
+        List.hidden = !Opening;
+        Entry.setAttribute('aria-expanded', String(Opening));
+      });
+      // With one list open, the pointer over another title opens that one instead.
+      Label.addEventListener('pointerenter', function () {
+        if (List.hidden && document.querySelector('.rovella-list:not([hidden])')) {
+          CloseLists(List);
+          List.hidden = false;
+          Entry.setAttribute('aria-expanded', 'true');
+        }
+      });
+    } else {
+      Label.addEventListener('click', function (Event) {
+        Event.stopPropagation();
+        CloseLists();
+        Push({ Kind: Kind.Menu, Target: Item.Id });
+      });
+    }
+  }
+
+  function DrawBar(Bar) {
+    if (!HasDom || !Bar.Window) return;
+    var Win = Windows[Bar.Window];
+    if (!Win) return;
+    Win.MenuSlot.textContent = '';
+    var Element = El('div', 'rovella-menubar', Win.MenuSlot);
+    Element.setAttribute('role', 'menubar');
+    Bar.Children.forEach(function (Item) { DrawItem(Item, Element); });
+  }
+
+  function TopOf(Item) {
+    while (Item.Parent) Item = Item.Parent;
+    return Item;
+  }
+
+  function Changed(Item) {
+    var Top = TopOf(Item);
+    if (Top.IsBar) DrawBar(Top);
+  }
+
+  function Box(Caption, Text, IsError) {
+    return new Promise(function (Resolve) {
+      if (!HasDom) {
+        Resolve();
+        return;
+      }
+      if (IsError) ++ErrorBoxes;
+      CloseLists();
+      var Dialog = El('dialog', 'rovella-box', document.body);
+      Dialog.setAttribute('aria-labelledby', 'rovella-box-title');
+      var Title = El('div', 'rovella-box-caption', Dialog);
+      Title.id = 'rovella-box-title';
+      Title.textContent = Caption;
+      var Body = El('div', 'rovella-box-body', Dialog);
+      if (IsError) {
+        var Icon = El('img', 'rovella-box-icon', Body);
+        Icon.src = 'icons/error.svg';
+        Icon.alt = 'Ошибка';
+      }
+      var Message = El('div', 'rovella-box-text', Body);
+      Message.textContent = Text.replace(/\r\n/g, '\n');
+      var Buttons = El('div', 'rovella-box-buttons', Dialog);
+      var Ok = El('button', 'rovella-box-ok', Buttons);
+      Ok.type = 'button';
+      Ok.textContent = 'OK';
+      var Done = function () {
+        if (!Dialog.open) return;
+        Dialog.close();
+        Dialog.remove();
+        Resolve();
+      };
+      Ok.addEventListener('click', Done);
+      // Escape asks the dialog to cancel; Enter anywhere in it is the button's.
+      Dialog.addEventListener('cancel', function (Event) {
+        Event.preventDefault();
+        Done();
+      });
+      Dialog.addEventListener('keydown', function (Event) {
+        if (Event.key === 'Enter' || Event.key === 'Escape') {
+          Event.preventDefault();
+          Done();
+        }
+      });
+      Dialog.showModal();
+      Ok.focus();
+    });
+  }
+
+  return {
+    Kind: Kind,
+    Push: Push,
+    Layout: Layout,
+    Box: Box,
+    // How many error reports have been shown so far.
+    ErrorBoxes: function () { return ErrorBoxes; },
+
+    LastSequence: function () { return LastSequence; },
+    // The first event queued no later than UpTo, taken off the queue; null when there is none.
+    // An event's Before runs when the program takes it, its After once the program has handled
+    // it: the page's own work on the program's files waits its turn in the queue.
+    Take: function (UpTo) {
+      if (!Queue.length || Queue[0].Sequence > UpTo) return null;
+      var Event = Queue.shift();
+      if (Event.Before) Event.Before();
+      return Event;
+    },
+    Handled: function (Event) {
+      if (Event.After) Event.After();
+    },
+    // The number of the menu item with this caption, or 0.
+    FindItem: function (Caption) {
+      for (var Id in Items)
+        if (Items[Id].Caption === Caption && !Items[Id].Children.length) return Number(Id);
+      return 0;
+    },
+    // Resolves when an event is waiting.
+    Wait: function () {
+      return new Promise(function (Resolve) {
+        if (Queue.length) Resolve();
+        else Waiter = Resolve;
+      });
+    },
+
+    WindowCreate: function (Id) { MakeWindow(Id); },
+    WindowDestroy: function (Id) {
+      var Win = Windows[Id];
+      if (Win && Win.Root) Win.Root.remove();
+      delete Windows[Id];
+      if (HasDom) document.dispatchEvent(new CustomEvent('rovella-window-gone'));
+    },
+    WindowCaption: function (Id, Text) {
+      var Win = Windows[Id];
+      Win.Caption = Text;
+      if (Win.Title) Win.Title.textContent = Text;
+      if (Win.Root) Win.Root.setAttribute('aria-label', Text);
+    },
+    WindowClientSize: function (Id, Width, Height) {
+      var Win = Windows[Id];
+      Win.ClientWidth = Width;
+      Win.ClientHeight = Height;
+      if (!Win.Client) return;
+      Win.Client.style.setProperty('--w', Width);
+      Win.Client.style.setProperty('--h', Height);
+      Layout();
+    },
+    WindowShow: function (Id) {
+      var Win = Windows[Id];
+      Win.Shown = true;
+      if (Win.Root) {
+        Win.Root.hidden = false;
+        Layout();
+      }
+    },
+    WindowHide: function (Id) {
+      var Win = Windows[Id];
+      Win.Shown = false;
+      if (Win.Root) Win.Root.hidden = true;
+    },
+    WindowVisible: function (Id) { return Windows[Id] && Windows[Id].Shown ? 1 : 0; },
+    WindowTitle: function (Id) { return Windows[Id] ? Windows[Id].Caption : ''; },
+    // The client area's pixels: Width x Height of red, green, blue and alpha bytes.
+    WindowPaint: function (Id, Bytes, Width, Height) {
+      var Win = Windows[Id];
+      if (!Win || !Win.Canvas) return;
+      var Image = new ImageData(new Uint8ClampedArray(Bytes.buffer), Width, Height);
+      if (!Win.Pixels) Win.Pixels = document.createElement('canvas');
+      Win.Pixels.width = Width;
+      Win.Pixels.height = Height;
+      Win.PixelsWidth = Width;
+      Win.PixelsHeight = Height;
+      Win.Pixels.getContext('2d').putImageData(Image, 0, 0);
+      Redraw(Win);
+      // The moments the benchmarks read: the board first drawn on the shown window, and each
+      // paint when a list is kept for them.
+      if (Win.Shown && !Win.Marked) {
+        Win.Marked = true;
+        performance.mark('rovella-board-drawn');
+      }
+      if (window.rovellaPaintTimes) window.rovellaPaintTimes.push(performance.now());
+      Win.Root.dataset.painted = String((Number(Win.Root.dataset.painted) || 0) + 1);
+    },
+
+    StatusCreate: function (Id) {
+      if (!HasDom) return;
+      var Bar = El('div', 'rovella-status');
+      Bar.setAttribute('role', 'status');
+      Bar.hidden = true;
+      Statuses[Id] = Bar;
+    },
+    StatusAttach: function (Id, WindowId) {
+      var Bar = Statuses[Id], Win = Windows[WindowId];
+      if (Bar && Win && Win.Client) {
+        Win.Client.appendChild(Bar);
+        Bar.hidden = false;
+      }
+    },
+    StatusDetach: function (Id) {
+      var Bar = Statuses[Id];
+      if (Bar) {
+        Bar.hidden = true;
+        Bar.remove();
+      }
+    },
+    StatusDestroy: function (Id) {
+      var Bar = Statuses[Id];
+      if (Bar) Bar.remove();
+      delete Statuses[Id];
+    },
+    StatusBounds: function (Id, Left, Top, Width, Height) {
+      var Bar = Statuses[Id];
+      if (!Bar) return;
+      Bar.style.setProperty('--l', Left);
+      Bar.style.setProperty('--t', Top);
+      Bar.style.setProperty('--w', Width);
+      Bar.style.setProperty('--h', Height);
+    },
+    // Widths in design pixels; the last panel runs to the bar's end.
+    StatusPanels: function (Id, Widths, Texts) {
+      var Bar = Statuses[Id];
+      if (!Bar) return;
+      while (Bar.children.length > Texts.length) Bar.lastChild.remove();
+      while (Bar.children.length < Texts.length) El('span', 'rovella-panel', Bar);
+      for (var I = 0; I < Texts.length; ++I) {
+        var Panel = Bar.children[I];
+        Panel.textContent = Texts[I];
+        Panel.classList.toggle('rovella-last', I === Texts.length - 1);
+        Panel.style.setProperty('--w', Widths[I]);
+      }
+    },
+
+    MenuCreate: function (Id, IsBar) { Node(Id).IsBar = !!IsBar; },
+    MenuDestroy: function (Id) {
+      var Item = Items[Id];
+      if (!Item) return;
+      Item.Children.forEach(function (Child) { Child.Parent = null; });
+      var Parent = Item.Parent;
+      if (Parent) Parent.Children.splice(Parent.Children.indexOf(Item), 1);
+      delete Items[Id];
+      if (Item.IsBar && Item.Window && Windows[Item.Window] && Windows[Item.Window].MenuSlot)
+        Windows[Item.Window].MenuSlot.textContent = '';
+      if (Parent) Changed(Parent);
+    },
+    MenuCaption: function (Id, Caption) {
+      Node(Id).Caption = Caption;
+      Changed(Node(Id));
+    },
+    MenuAppend: function (ParentId, ChildId) {
+      var Parent = Node(ParentId), Child = Node(ChildId);
+      Child.Parent = Parent;
+      Parent.Children.push(Child);
+      Changed(Parent);
+    },
+    MenuAttach: function (BarId, WindowId) {
+      var Bar = Node(BarId);
+      Bar.Window = WindowId;
+      DrawBar(Bar);
+      Bars[WindowId] = Bar;
+    },
+    MenuDetach: function (WindowId) {
+      var Bar = Bars[WindowId];
+      if (Bar) Bar.Window = 0;
+      var Win = Windows[WindowId];
+      if (Win && Win.MenuSlot) Win.MenuSlot.textContent = '';
+      delete Bars[WindowId];
+    },
+    MenuBarOf: function (WindowId) { return Bars[WindowId] ? 1 : 0; }
+  };
+})();
+if (typeof Module !== 'undefined') Module.RovellaPage = RovellaPage;

@@ -1,0 +1,127 @@
+// The page's own events for window tests: presses, releases, menu choices and close requests go
+// through the page's queue, or straight to the program where a test delivers them at once.
+#include "platform/testing/TestDriver.h"
+#include "platform/testing/Delivery.h"
+
+#include "platform/web/FormWindow.h"
+#include "platform/web/MenuPeer.h"
+#include "platform/web/Page.h"
+
+struct TTestAccess
+{
+    static TClientRouter& Client(TForm& Form) { return static_cast<TClientRouter&>(Form.Peer()); }
+    static const TControlPeer& Peer(const TControl& Control) { return *Control.FPeer; }
+    static TWebMenuPeer& Menu(TMenuItem& Item) { return static_cast<TWebMenuPeer&>(*Item.FPeer); }
+    static bool Sizeable(TForm& Form) { return Form.FWindow->Sizeable; }
+    static const std::string& FontName(TForm& Form) { return Form.FWindow->FontName; }
+};
+
+namespace {
+int ButtonNumber(TMouseButton Button)
+{
+    switch (Button) {
+    case TMouseButton::mbRight:
+        return 1;
+    case TMouseButton::mbMiddle:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// The buttons held: the pressed one during a press, none after a release.
+int Held(TMouseButton Button, bool Down)
+{
+    if (!Down)
+        return 0;
+    switch (Button) {
+    case TMouseButton::mbRight:
+        return 16;
+    case TMouseButton::mbMiddle:
+        return 32;
+    default:
+        return 8;
+    }
+}
+
+} // namespace
+
+void TestDriver::Delivery::Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X,
+                                 int Y)
+{
+    const Page::TEvent Event{Down ? Page::TEventKind::Press : Page::TEventKind::Release,
+                             TTestAccess::Client(Form).Id(),
+                             ButtonNumber(Button),
+                             X,
+                             Y,
+                             Held(Button, Down)};
+    if (Post)
+        Page::Push(Event);
+    else
+        Deliver(Event);
+}
+
+void TestDriver::Delivery::Command(bool Post, TMenuItem& Item)
+{
+    const Page::TEvent Event{Page::TEventKind::Menu, TTestAccess::Menu(Item).Id()};
+    if (Post)
+        Page::Push(Event);
+    else
+        Deliver(Event);
+}
+
+void TestDriver::PrepareHeadless() {}
+
+// What the caption row's close button queues.
+void TestDriver::RequestClose(TForm& Form)
+{
+    Deliver({Page::TEventKind::Close, TTestAccess::Client(Form).Id()});
+}
+
+void TestDriver::ProcessEvents()
+{
+    Page::TEvent Event;
+    while (Page::Take(Page::LastSequence(), Event)) {
+        Deliver(Event);
+        Page::Handled();
+    }
+    TClientRouter::PaintAll();
+}
+
+bool TestDriver::IsDrawn(const TControl& Control)
+{
+    const TWinControl* Parent = Control.Parent();
+    if (!Parent)
+        return false;
+    const auto* Windowless = dynamic_cast<const TWindowlessPeer*>(&TTestAccess::Peer(Control));
+    return !Windowless ||
+           static_cast<const TClientRouter&>(TTestAccess::Peer(*Parent)).Draws(*Windowless);
+}
+
+// The canvas as the client area composes it for the page.
+TestDriver::TScreenshot TestDriver::Grab(TForm& Form)
+{
+    const TCanvas Canvas = TTestAccess::Client(Form).Compose();
+    return {Canvas.Width, Canvas.Height, Canvas.Pixels};
+}
+
+std::string TestDriver::WindowTitle(TForm& Form)
+{
+    return Page::WindowTitle(TTestAccess::Client(Form).Id());
+}
+
+// The menu bar's height in the page's style sheet, when the window has one.
+int TestDriver::MenuBarHeight(TForm& Form)
+{
+    return Page::HasMenuBar(TTestAccess::Client(Form).Id()) ? 19 : 0;
+}
+
+std::string TestDriver::FontFamily(TForm& Form)
+{
+    return TTestAccess::FontName(Form);
+}
+
+bool TestDriver::IsResizable(TForm& Form)
+{
+    return TTestAccess::Sizeable(Form);
+}

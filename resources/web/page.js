@@ -1,0 +1,105 @@
+// The page around the game: the ball pictures fetched before the program starts, the two
+// controls that move Save.txt between this device and others, the line shown when the game has
+// ended, and the service worker that keeps the site for playing offline.
+'use strict';
+var Module = {
+  thisProgram: 'rovella',
+  // Missing pictures are left out: the game reports each as a missing file.
+  rovellaPictures: Promise.all([1, 2, 3, 4, 5, 6, 7].map(function (Colour) {
+    var Name = Colour + '.bmp';
+    return fetch('Bitmaps/' + Name)
+      .then(function (Response) { return Response.ok ? Response.arrayBuffer() : null; })
+      .catch(function () { return null; })
+      .then(function (Bytes) { return Bytes ? [Name, new Uint8Array(Bytes)] : null; });
+  })).then(function (Entries) {
+    var Pictures = {};
+    Entries.forEach(function (Entry) { if (Entry) Pictures[Entry[0]] = Entry[1]; });
+    return Pictures;
+  }),
+  print: function (Text) { console.log(Text); },
+  printErr: function (Text) { console.error(Text); }
+};
+
+(function () {
+  var SaveName = 'Save.txt';
+  var LoadCaption = 'Загрузить игру';
+
+  function Stored() {
+    try {
+      return Module.FS.readFile(SaveName);
+    } catch (Missing) {
+      return null;
+    }
+  }
+
+  function Persist() {
+    try {
+      Module.FS.syncfs(false, function () {});
+    } catch (Ignored) {}
+  }
+
+  document.getElementById('rovella-download').addEventListener('click', function () {
+    var Bytes = Module.FS && Stored();
+    if (!Bytes) {
+      // With the caption of the program's own boxes: the application's title.
+      Module.RovellaPage.Box(Module.thisProgram,
+        'Сохранённой игры нет: сначала выберите «Игра → Сохранить игру».', false);
+      return;
+    }
+    var Link = document.createElement('a');
+    Link.href = URL.createObjectURL(new Blob([Bytes], { type: 'text/plain' }));
+    Link.download = SaveName;
+    document.body.appendChild(Link);
+    Link.click();
+    Link.remove();
+    setTimeout(function () { URL.revokeObjectURL(Link.href); }, 60000);
+  });
+
+  // The file goes in as Save.txt when the program takes the choice of "Загрузить игру" from its
+  // queue, and the command runs as if chosen from the menu. If it reports an error, the file
+  // that was stored before is put back, so a file that fails changes nothing.
+  var Upload = document.getElementById('rovella-upload');
+  Upload.addEventListener('change', function () {
+    var File = Upload.files && Upload.files[0];
+    Upload.value = '';
+    if (!File || !Module.RovellaPage) return;
+    File.arrayBuffer().then(function (Buffer) {
+      var Page = Module.RovellaPage;
+      var Item = Page.FindItem(LoadCaption);
+      if (!Item) return;
+      var Previous = null, Errors = 0;
+      Page.Push({
+        Kind: Page.Kind.Menu,
+        Target: Item,
+        Before: function () {
+          Previous = Stored();
+          Errors = Page.ErrorBoxes();
+          Module.FS.writeFile(SaveName, new Uint8Array(Buffer));
+        },
+        After: function () {
+          if (Page.ErrorBoxes() !== Errors) {
+            if (Previous) Module.FS.writeFile(SaveName, Previous);
+            else Module.FS.unlink(SaveName);
+          }
+          Persist();
+        }
+      });
+    });
+  });
+
+  document.addEventListener('rovella-window-gone', function () {
+    document.getElementById('rovella-files').hidden = true;
+    document.getElementById('rovella-ended').hidden = false;
+    document.getElementById('rovella-again').focus();
+  });
+  document.getElementById('rovella-again').addEventListener('click', function () {
+    location.reload();
+  });
+
+  // Browsers allow a service worker on https:// and on localhost only.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('service-worker.js').catch(function () {});
+    });
+  }
+})();
