@@ -36,6 +36,19 @@ if(NOT ROVELLA_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
 endif()
 message(STATUS "The time stamped into the build: ${ROVELLA_SOURCE_DATE_EPOCH}")
 
+# Make runs a custom command again when its inputs change, not its command line, which holds the
+# time (below): in a build folder last configured with another time, as after a new commit, the
+# resource compiler's output is removed, so that the program gets the new time as a new build
+# folder's does; so too where the folder does not say its time. (A link runs again when its
+# command line changes.)
+if(NOT "${ROVELLA_STAMPED_TIME}" STREQUAL ROVELLA_SOURCE_DATE_EPOCH)
+    file(GLOB_RECURSE stamped ${PROJECT_BINARY_DIR}/.rcc/qrc_*.cpp)
+    if(stamped)
+        file(REMOVE ${stamped})
+    endif()
+endif()
+set(ROVELLA_STAMPED_TIME "${ROVELLA_SOURCE_DATE_EPOCH}" CACHE INTERNAL "The time of the last configuration")
+
 # What runs while configuring, and every custom command of the build (Qt's resource compiler
 # among them); on Windows the linker, which writes the time into the program's header.
 set(ENV{SOURCE_DATE_EPOCH} "${ROVELLA_SOURCE_DATE_EPOCH}")

@@ -33,7 +33,10 @@ makesTheSameReleaseArchiveTwice()
     # stash create gives up, silently, on files whose status only looks changed (a checkout whose
     # owner was changed, say) until the index has been refreshed.
     git -C "$ROVELLA_SOURCE_DIR" update-index -q --refresh >/dev/null || true
-    commit=$(git -C "$ROVELLA_SOURCE_DIR" stash create)
+    # Of uncommitted changes, a commit of the time of the last one: the time that a build of the
+    # checkout stamps, as the packages built of the archive then do.
+    commit=$(GIT_COMMITTER_DATE=@$(git -C "$ROVELLA_SOURCE_DIR" log -1 --format=%ct) \
+        git -C "$ROVELLA_SOURCE_DIR" stash create)
     [[ -n $commit ]] || commit=HEAD
     untracked=$(git -C "$ROVELLA_SOURCE_DIR" ls-files --others --exclude-standard)
     [[ -z $untracked ]] || echo "not in the release, as git does not track them:"$'\n'"$untracked"
@@ -194,74 +197,122 @@ packagersOptimisationLevelIsTheLastWord()
     done
 }
 
-# The project's own packages, built from the release archive in two folders of different paths,
-# the second unpacked at another time, SOURCE_DATE_EPOCH unset in both: each artefact below,
-# relative to the sources, must come out as the same bytes. A build adds its artefacts to this
-# table.
-declare -A ReleaseArtefacts=(
-    [linux]="build-package/rovella_*.deb"
-    [windows]="build-windows/rovella.exe build-windows/rovella-*-win64.zip build-windows/rovella-*-win64-setup.exe"
-)
+# The project's own packages, built twice from one commit, SOURCE_DATE_EPOCH unset both times: the
+# first time by ./test from the checkout (the package build whose tests these are, and the Windows
+# build), the second from the release archive in a folder of another path, its files of another
+# time. Each artefact must come out as the same bytes. The second build takes
+# the first one's settings from its cache and builds only the game and what its packages hold, not
+# the tests, which are no part of them.
 
-# The Debian package as ./test makes it, without the tests.
-BuildLinuxRelease()
-{
-    cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DROVELLA_DPKG_BUILDFLAGS=ON \
-        -DBUILD_TESTING=OFF
-    cmake --build build-package -j"$(nproc)"
-    (cd build-package && cpack -G DEB)
-}
+# The settings a builder chooses that may reach the artefacts, passed on from the first build (a
+# cross build's compiler is its toolchain file's).
+BuildSettings=(CMAKE_BUILD_TYPE CMAKE_COMPILE_WARNING_AS_ERROR CMAKE_INSTALL_PREFIX
+    ROVELLA_DEB_MAINTAINER ROVELLA_INSTALL_GAMESDIR)
 
-BuildWindowsRelease()
+# SettingsOf BUILD: prints the -D options of BUILD's chosen settings, one a line.
+SettingsOf()
 {
-    cmake --preset windows -DBUILD_TESTING=OFF
-    cmake --build build-windows -j"$(nproc)"
-    (cd build-windows && cpack -G ZIP && cpack -G NSIS)
-}
-
-# SameBytesFromAnotherFolder BUILD: the check of one build of the table.
-SameBytesFromAnotherFolder()
-{
-    local build=$1 builder
-    NeedRelease
-    builder=Build${build^}Release
-    local work=$RELEASE_WORK/same-bytes-$build
-    local first=$work/first second=$work/a-second-folder-of-another-length/second
-    rm -rf "$work"
-    mkdir -p "$first" "$second"
-    tar -xzf "$Release" -C "$first" --strip-components=1
-    tar -xzf "$Release" -C "$second" --strip-components=1
-    # As a checkout made later: every file of its own time.
-    find "$second" -exec touch -d "@$(($(date +%s) + 3600))" {} +
-    local folder
-    for folder in "$first" "$second"; do
-        (cd "$folder" && unset SOURCE_DATE_EPOCH && "$builder") >"$folder.log" 2>&1 ||
-            Fail "the $build build in $folder failed; the end of its log:"$'\n'"$(tail -n 40 "$folder.log")"
+    local name value
+    for name in "${BuildSettings[@]}"; do
+        value=$(CacheValue "$1" "$name")
+        [[ -z $value ]] || echo "-D$name=$value"
     done
-    local pattern made other differ=()
-    for pattern in ${ReleaseArtefacts[$build]}; do
-        made=$(cd "$first" && compgen -G "$pattern") || Fail "the $build build made no $pattern"
-        other=$second/$made
-        [[ -f $other ]] || Fail "the second $build build made no $made"
-        if cmp -s "$first/$made" "$other"; then
-            echo "same bytes: $made ($(stat -c %s "$other") bytes)"
+    [[ -n $(CacheValue "$1" CMAKE_TOOLCHAIN_FILE) ]] ||
+        echo "-DCMAKE_CXX_COMPILER=$(CacheValue "$1" CMAKE_CXX_COMPILER)"
+}
+
+# CacheValue BUILD NAME: the value of a cache entry of BUILD, empty where it has none.
+CacheValue()
+{
+    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+
+# SecondBuild KIND FIRST BUILDER: unpacks the archive in a folder of its own and runs BUILDER there
+# with FIRST's settings as its arguments. Second names the folder.
+Second=''
+SecondBuild()
+{
+    local kind=$1 first=$2 builder=$3 settings
+    NeedRelease
+    [[ -f $first/CMakeCache.txt ]] || Fail "$first is no configured build folder"
+    mapfile -t settings < <(SettingsOf "$first")
+    Second=$RELEASE_WORK/same-bytes-$kind/a-second-folder-of-another-length/rovella
+    rm -rf "$RELEASE_WORK/same-bytes-$kind"
+    mkdir -p "$Second"
+    tar -xzf "$Release" -C "$Second" --strip-components=1
+    # A day before the commit, where the checkout's are later than it: the tools that clamp the
+    # times they store to the time of the sources keep an earlier one as it is. (A time still to
+    # come would also make every build step, cpack's among them, build it all again.)
+    find "$Second" -exec touch -d "@$(($(stat -c %Y "$Second/CMakeLists.txt") - 86400))" {} +
+    # The generator is no cache setting of a new build folder but the environment's.
+    (cd "$Second" && unset SOURCE_DATE_EPOCH &&
+        CMAKE_GENERATOR=$(CacheValue "$first" CMAKE_GENERATOR) "$builder" "${first##*/}" "${settings[@]}") \
+        >"$Second.log" 2>&1 ||
+        Fail "the second $kind build failed; the end of its log:"$'\n'"$(tail -n 40 "$Second.log")"
+}
+
+# SameBytes KIND FIRST_FOLDER SECOND_FOLDER NAME...: each NAME (a pattern), in both folders, must
+# be there and be the same bytes.
+SameBytes()
+{
+    local kind=$1 first=$2 second=$3 pattern made differ=()
+    shift 3
+    for pattern in "$@"; do
+        made=$(cd "$first" && compgen -G "$pattern") || Fail "the first $kind build made no $pattern"
+        [[ -f $second/$made ]] || Fail "the second $kind build made no $made"
+        if cmp -s "$first/$made" "$second/$made"; then
+            echo "same bytes: $made ($(stat -c %s "$second/$made") bytes)"
         else
-            differ+=("$made: $(stat -c %s "$first/$made") and $(stat -c %s "$other") bytes, $( (cmp "$first/$made" "$other" 2>&1 || true) | sed 's/^[^:]*: //')")
+            differ+=("$made: $(stat -c %s "$first/$made") and $(stat -c %s "$second/$made") bytes, $( (cmp "$first/$made" "$second/$made" 2>&1 || true) | sed 's/^[^:]*: //')")
         fi
     done
-    [[ ${#differ[@]} -eq 0 ]] || Fail "two builds in different folders differ:"$'\n'"$(printf '%s\n' "${differ[@]}")"
+    [[ ${#differ[@]} -eq 0 ]] || Fail "the build in $first and the one from the release archive differ (is the first one built of these sources?):"$'\n'"$(printf '%s\n' "${differ[@]}")"
 }
 
+# The Debian package as ./test makes it: built as the first one, packed as buildsThePackage does.
+BuildLinuxRelease()
+{
+    local build=$1
+    shift
+    cmake -S . -B "$build" "$@" -DROVELLA_DPKG_BUILDFLAGS=ON -DBUILD_TESTING=OFF
+    cmake --build "$build" -j"$(nproc)"
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/cpack"
+    mv "$build"/cpack/rovella_*.deb "$build/cpack/rovella.deb"
+}
+
+# The first is the package that buildsThePackage made of this build.
 linuxPackageIsTheSameBytesFromAnotherFolder()
 {
     NeedTool dpkg-deb dpkg
     NeedTool dpkg-buildflags dpkg-dev
-    SameBytesFromAnotherFolder linux
+    [[ -f $Deb ]] || Fail "no $Deb: buildsThePackage did not run"
+    SecondBuild linux "$ROVELLA_BUILD_DIR" BuildLinuxRelease
+    SameBytes linux "$PACKAGE_WORK" "$Second/${ROVELLA_BUILD_DIR##*/}/cpack" rovella.deb
 }
 
+# The Windows packages as the Windows build's tests make them.
+BuildWindowsRelease()
+{
+    local build=$1
+    shift
+    cmake --preset windows -B "$build" "$@" -DBUILD_TESTING=OFF
+    cmake --build "$build" -j"$(nproc)"
+    (cd "$build" && cpack -G ZIP --config CPackConfig.cmake && cpack -G NSIS --config CPackConfig.cmake)
+}
+
+# The first is ROVELLA_WINDOWS_BUILD, once its tests have made its packages; where it is not set,
+# the Windows preset's folder of these sources, if it has them (./test sets it: see its Windows
+# stage).
 windowsPackagesAreTheSameBytesFromAnotherFolder()
 {
     NeedTool x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
     NeedTool makensis nsis
-    SameBytesFromAnotherFolder windows
+    local first=${ROVELLA_WINDOWS_BUILD:-$ROVELLA_SOURCE_DIR/build-windows}
+    local artefacts=(rovella.exe "rovella-$Version-win64.zip" "rovella-$Version-win64-setup.exe")
+    if [[ -z ${ROVELLA_WINDOWS_BUILD:-} ]] && ! [[ -f $first/${artefacts[1]} && -f $first/${artefacts[2]} ]]; then
+        echo "skipped: no Windows build with its packages in $first (its tests make them)"
+        exit 77
+    fi
+    SecondBuild windows "$first" BuildWindowsRelease
+    SameBytes windows "$first" "$Second/${first##*/}" "${artefacts[@]}"
 }
