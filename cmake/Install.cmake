@@ -22,11 +22,6 @@ set(ROVELLA_PICTURES
     ${PROJECT_SOURCE_DIR}/Bitmaps/5.bmp ${PROJECT_SOURCE_DIR}/Bitmaps/6.bmp
     ${PROJECT_SOURCE_DIR}/Bitmaps/7.bmp)
 
-# The packages' entries, and the files they hold, carry the time of the sources (SourceDate.cmake).
-set(CPACK_ROVELLA_SOURCE_DATE_CONFIG ${CMAKE_CURRENT_LIST_DIR}/CPackSourceDate.cmake)
-set(CPACK_PROJECT_CONFIG_FILE ${CPACK_ROVELLA_SOURCE_DATE_CONFIG})
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackStagedTimes.cmake)
-
 if(NOT UNIX)
     # Windows: the program and its pictures in one folder, started from there.
     install(TARGETS rovella RUNTIME DESTINATION .)

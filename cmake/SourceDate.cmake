@@ -58,5 +58,9 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${launcher}")
 if(WIN32)
     set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${launcher}")
 endif()
-# And cpack, which reads it through the packages' own settings file (CPackSourceDate.cmake).
+# And cpack, which reads it through the packages' own settings file (CPackSourceDate.cmake), in
+# every build that makes packages: the packages' entries, and the files they hold, carry it.
 set(CPACK_ROVELLA_SOURCE_DATE_EPOCH "${ROVELLA_SOURCE_DATE_EPOCH}")
+set(CPACK_ROVELLA_SOURCE_DATE_CONFIG ${CMAKE_CURRENT_LIST_DIR}/CPackSourceDate.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CPACK_ROVELLA_SOURCE_DATE_CONFIG})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackStagedTimes.cmake)
