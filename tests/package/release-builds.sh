@@ -316,3 +316,32 @@ windowsPackagesAreTheSameBytesFromAnotherFolder()
     SecondBuild windows "$first" BuildWindowsRelease
     SameBytes windows "$first" "$Second/${first##*/}" "${artefacts[@]}"
 }
+
+# The site's zip as cpack makes it in a web build.
+BuildWebRelease()
+{
+    local build=$1
+    shift
+    cmake --preset web -B "$build" "$@" -DBUILD_TESTING=OFF
+    cmake --build "$build" -j"$(nproc)"
+    (cd "$build" && cpack --config CPackConfig.cmake)
+}
+
+# The first is ROVELLA_WEB_BUILD, or the web preset's folder of these sources where it is built
+# (./test sets it: see its web stage); its zip is made here, as the web tests make theirs apart.
+webPackageIsTheSameBytesFromAnotherFolder()
+{
+    NeedTool emcc emscripten
+    local first=${ROVELLA_WEB_BUILD:-$ROVELLA_SOURCE_DIR/build-web}
+    local zip=rovella-$Version-web.zip
+    if [[ -z ${ROVELLA_WEB_BUILD:-} ]] && ! [[ -f $first/CPackConfig.cmake ]]; then
+        echo "skipped: no web build in $first"
+        exit 77
+    fi
+    local packed=$RELEASE_WORK/same-bytes-web-first
+    rm -rf "$packed"
+    cpack --config "$first/CPackConfig.cmake" -B "$packed" >"$packed.log" 2>&1 ||
+        Fail "cpack failed in $first:"$'\n'"$(cat "$packed.log")"
+    SecondBuild web "$first" BuildWebRelease
+    SameBytes web "$packed" "$Second/${first##*/}" "$zip"
+}
