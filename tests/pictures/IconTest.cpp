@@ -113,7 +113,8 @@ TEST_P(SpiderIcon, isMirrorSymmetric)
                 << "pixel " << X << ", " << Y;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachSize, SpiderIcon, ::testing::Values(16, 24, 32, 48, 64, 128, 192, 256, 512));
+INSTANTIATE_TEST_SUITE_P(EachSize, SpiderIcon,
+                         ::testing::Values(16, 24, 32, 48, 64, 128, 192, 256, 512));
 
 // The six bitmaps of the older systems, and the 256-pixel image of Explorer's large views as PNG.
 TEST(WindowsIcon, holdsSevenImagesInTheirSizesAndDepths)
