@@ -22,8 +22,7 @@ set(ROVELLA_SITE_FILES
     ${ROVELLA_WEB_DIR}/index.html
     ${ROVELLA_WEB_DIR}/rovella.css
     ${ROVELLA_WEB_DIR}/page.js
-    ${ROVELLA_WEB_DIR}/manifest.webmanifest
-    ${ROVELLA_WEB_DIR}/service-worker.js)
+    ${ROVELLA_WEB_DIR}/manifest.webmanifest)
 set(ROVELLA_SITE_ICONS
     ${PROJECT_SOURCE_DIR}/resources/icons/16/rovella.png
     ${PROJECT_SOURCE_DIR}/resources/icons/32/rovella.png
@@ -56,7 +55,21 @@ foreach(file IN LISTS ROVELLA_PICTURES)
         COMMAND ${CMAKE_COMMAND} -E copy ${file} ${ROVELLA_SITE_DIR}/Bitmaps/${name}
         DEPENDS ${file} VERBATIM)
 endforeach()
-add_custom_target(site ALL DEPENDS ${copies} rovella)
+
+# The service worker comes last, stamped with a digest of everything else.
+set(served rovella.js rovella.wasm)
+foreach(copy IN LISTS copies)
+    file(RELATIVE_PATH name ${ROVELLA_SITE_DIR} ${copy})
+    list(APPEND served ${name})
+endforeach()
+add_custom_command(OUTPUT ${ROVELLA_SITE_DIR}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${ROVELLA_WEB_DIR}/service-worker.js
+        -DOUTPUT=${ROVELLA_SITE_DIR}/service-worker.js -DSITE=${ROVELLA_SITE_DIR}
+        "-DFILES=${served}" -P ${PROJECT_SOURCE_DIR}/cmake/web/StampWorker.cmake
+    DEPENDS ${ROVELLA_WEB_DIR}/service-worker.js ${PROJECT_SOURCE_DIR}/cmake/web/StampWorker.cmake
+        ${copies} rovella
+    VERBATIM)
+add_custom_target(site ALL DEPENDS ${copies} ${ROVELLA_SITE_DIR}/service-worker.js rovella)
 
 # `cpack` makes rovella-1.0-web.zip: the site's folder, to put on any web host.
 install(DIRECTORY ${ROVELLA_SITE_DIR}/ DESTINATION .)

@@ -53,12 +53,17 @@ void TClientRouter::SetColor(TColor Value)
 TCanvas TClientRouter::Compose() const
 {
     TCanvas Canvas;
+    ComposeInto(Canvas);
+    return Canvas;
+}
+
+void TClientRouter::ComposeInto(TCanvas& Canvas) const
+{
     Canvas.Width = std::max(FOwner.ClientWidth(), 0);
     Canvas.Height = std::max(FOwner.ClientHeight(), 0);
     Canvas.Pixels.assign(static_cast<size_t>(Canvas.Width) * static_cast<size_t>(Canvas.Height),
                          FSystemColour ? ButtonFace : FColour);
     DrawChildren(Canvas);
-    return Canvas;
 }
 
 void TClientRouter::PaintIfDue()
@@ -66,9 +71,9 @@ void TClientRouter::PaintIfDue()
     if (!FDue)
         return;
     FDue = false;
-    const TCanvas Canvas = Compose();
-    if (Canvas.Width > 0 && Canvas.Height > 0)
-        Page::WindowPaint(FId, Canvas.Pixels, Canvas.Width, Canvas.Height);
+    ComposeInto(FPainted);
+    if (FPainted.Width > 0 && FPainted.Height > 0)
+        Page::WindowPaint(FId, FPainted.Pixels, FPainted.Width, FPainted.Height);
 }
 
 void TClientRouter::PaintAll()

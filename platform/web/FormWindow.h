@@ -38,6 +38,7 @@ public:
 
     // The client area's background and windowless controls at the design's size.
     TCanvas Compose() const;
+    void ComposeInto(TCanvas& Canvas) const;
     // Draws the canvas into the page if it changed since the last paint.
     void PaintIfDue();
     // Paints every form whose canvas changed, as a window system's paint messages would.
@@ -58,6 +59,7 @@ private:
     std::uint32_t FColour = 0; // 0xRRGGBB
     bool FSystemColour = true;
     mutable bool FDue = true;
+    TCanvas FPainted; // kept from paint to paint: a walk paints at every step
 };
 
 // What the form keeps of its window beyond the client area.

@@ -47,8 +47,9 @@ EM_JS(char*, rovella_window_title, (int Id), {
     stringToUTF8(Text, Address, Size);
     return Address;
 });
-EM_JS(void, rovella_window_paint, (int Id, const void* Bytes, int Width, int Height), {
-    RovellaPage.WindowPaint(Id, HEAPU8.slice(Bytes, Bytes + Width * Height * 4), Width, Height);
+EM_JS(void, rovella_window_paint, (int Id, const std::uint32_t* Pixels, int Width, int Height), {
+    RovellaPage.WindowPaint(Id, HEAPU32.subarray(Pixels >> 2, (Pixels >> 2) + Width * Height),
+                            Width, Height);
 });
 
 EM_JS(void, rovella_status_create, (int Id), { RovellaPage.StatusCreate(Id); });
@@ -147,18 +148,9 @@ std::string WindowTitle(int Id)
     free(Text);
     return Result;
 }
-// The canvas takes red, green, blue and alpha bytes; converted here, in one pass of the
-// program's own code.
 void WindowPaint(int Id, const std::vector<std::uint32_t>& Pixels, int Width, int Height)
 {
-    std::vector<std::uint8_t> Bytes(Pixels.size() * 4);
-    for (size_t I = 0; I < Pixels.size(); ++I) {
-        Bytes[4 * I] = static_cast<std::uint8_t>(Pixels[I] >> 16);
-        Bytes[4 * I + 1] = static_cast<std::uint8_t>(Pixels[I] >> 8);
-        Bytes[4 * I + 2] = static_cast<std::uint8_t>(Pixels[I]);
-        Bytes[4 * I + 3] = 255;
-    }
-    rovella_window_paint(Id, Bytes.data(), Width, Height);
+    rovella_window_paint(Id, Pixels.data(), Width, Height);
 }
 
 void StatusCreate(int Id)

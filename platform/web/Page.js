@@ -10,6 +10,7 @@ var RovellaPage = (function () {
   var Queue = [];
   var LastSequence = 0;
   var Waiter = null;
+  var Holds = 0; // the page's own work that the program's input waits for
   var Windows = {};
   var Items = {};
   var Bars = {};
@@ -17,14 +18,18 @@ var RovellaPage = (function () {
   var ErrorBoxes = 0;
   var Scale = 1; // device pixels per design pixel
 
-  function Push(Event) {
-    Event.Sequence = ++LastSequence;
-    Queue.push(Event);
-    if (Waiter) {
+  function WakeWaiter() {
+    if (Waiter && Queue.length && !Holds) {
       var Wake = Waiter;
       Waiter = null;
       Wake();
     }
+  }
+
+  function Push(Event) {
+    Event.Sequence = ++LastSequence;
+    Queue.push(Event);
+    WakeWaiter();
   }
 
   function El(Tag, Class, Parent) {
@@ -40,26 +45,39 @@ var RovellaPage = (function () {
 
   // The largest whole number of device pixels per design pixel at which the window and the
   // page's controls fit the page's width and height, and at least one.
+  var Design = { Width: 272, Height: 372 }; // what the page shows, in design pixels
+  var Unit = 1; // CSS pixels per design pixel
   function Layout() {
     if (!HasDom) return;
     var Ratio = window.devicePixelRatio || 1;
-    var Page = document.getElementById('rovella-page') || Host();
-    var Unit = Scale / Ratio;
-    var Box = Page.getBoundingClientRect();
-    var DesignWidth = Box.width / Unit, DesignHeight = Box.height / Unit;
-    if (!(DesignWidth > 0 && DesignHeight > 0)) {
-      DesignWidth = 272;
-      DesignHeight = 372;
-    }
-    var Fits = Math.floor(Math.min(window.innerWidth * Ratio / DesignWidth,
-                                   window.innerHeight * Ratio / DesignHeight));
+    var Fits = Math.floor(Math.min(window.innerWidth * Ratio / Design.Width,
+                                   window.innerHeight * Ratio / Design.Height));
     var NewScale = Math.max(1, Fits);
-    document.documentElement.style.setProperty('--u', (NewScale / Ratio) + 'px');
+    Unit = NewScale / Ratio;
+    document.documentElement.style.setProperty('--u', Unit + 'px');
     document.documentElement.dataset.scale = String(NewScale);
     if (NewScale !== Scale) {
       Scale = NewScale;
       for (var Id in Windows) Redraw(Windows[Id]);
     }
+  }
+
+  // The size of what the page shows is read when the browser lays the page out for its next
+  // frame, after each change of it, and not asked for at once, which would lay it out early.
+  // Read once: the change of the scale that follows changes the size, but not in design pixels.
+  var Measurer = HasDom && typeof ResizeObserver !== 'undefined' ?
+    new ResizeObserver(function (Entries) {
+      Measurer.disconnect();
+      var Box = Entries[Entries.length - 1].borderBoxSize[0];
+      if (Box.inlineSize > 0 && Box.blockSize > 0) {
+        Design.Width = Box.inlineSize / Unit;
+        Design.Height = Box.blockSize / Unit;
+      }
+      Layout();
+    }) : null;
+  function Measure() {
+    if (Measurer) Measurer.observe(document.getElementById('rovella-page') || Host(),
+                                   { box: 'border-box' });
   }
 
   function WatchDensity() {
@@ -72,19 +90,33 @@ var RovellaPage = (function () {
   }
 
   if (HasDom) {
+    // Until the page is measured, at one device pixel per design pixel.
+    Unit = 1 / (window.devicePixelRatio || 1);
+    document.documentElement.style.setProperty('--u', Unit + 'px');
+    Measure();
     window.addEventListener('resize', Layout);
     WatchDensity();
   }
 
+  // At one device pixel per design pixel the picture goes straight into the window's canvas; at
+  // more, each design pixel is drawn as a square of whole device pixels, with nothing blended.
   function Redraw(Win) {
-    if (!Win.Pixels) return;
+    if (!Win.Image) return;
     var Canvas = Win.Canvas;
-    Canvas.width = Win.PixelsWidth * Scale;
-    Canvas.height = Win.PixelsHeight * Scale;
+    var Width = Win.Image.width * Scale, Height = Win.Image.height * Scale;
+    if (Canvas.width !== Width) Canvas.width = Width;
+    if (Canvas.height !== Height) Canvas.height = Height;
     var Context = Canvas.getContext('2d');
-    // Each design pixel a square of whole device pixels: nothing is blended.
+    if (Scale === 1) {
+      Context.putImageData(Win.Image, 0, 0);
+      return;
+    }
+    if (!Win.Scaled) Win.Scaled = document.createElement('canvas');
+    Win.Scaled.width = Win.Image.width;
+    Win.Scaled.height = Win.Image.height;
+    Win.Scaled.getContext('2d').putImageData(Win.Image, 0, 0);
     Context.imageSmoothingEnabled = false;
-    Context.drawImage(Win.Pixels, 0, 0, Canvas.width, Canvas.height);
+    Context.drawImage(Win.Scaled, 0, 0, Width, Height);
   }
 
   // The buttons held, as the pointer's bits, for a change of one button: 1 left, 2 right, 4
@@ -144,7 +176,7 @@ var RovellaPage = (function () {
     Win.Client = El('div', 'rovella-client', Win.Root);
     Win.Canvas = El('canvas', 'rovella-canvas', Win.Client);
     Win.Canvas.setAttribute('aria-label', 'Игровое поле');
-    Win.Pixels = null;
+    Win.Image = null;
     ['pointerdown', 'pointerup', 'pointermove'].forEach(function (Name) {
       Win.Client.addEventListener(Name, function (Event) {
         if (Name === 'pointermove' && Event.button < 0) return;
@@ -225,6 +257,7 @@ var RovellaPage = (function () {
     var Element = El('div', 'rovella-menubar', Win.MenuSlot);
     Element.setAttribute('role', 'menubar');
     Bar.Children.forEach(function (Item) { DrawItem(Item, Element); });
+    Measure();
   }
 
   function TopOf(Item) {
@@ -298,7 +331,7 @@ var RovellaPage = (function () {
     // An event's Before runs when the program takes it, its After once the program has handled
     // it: the page's own work on the program's files waits its turn in the queue.
     Take: function (UpTo) {
-      if (!Queue.length || Queue[0].Sequence > UpTo) return null;
+      if (Holds || !Queue.length || Queue[0].Sequence > UpTo) return null;
       var Event = Queue.shift();
       if (Event.Before) Event.Before();
       return Event;
@@ -312,19 +345,30 @@ var RovellaPage = (function () {
         if (Items[Id].Caption === Caption && !Items[Id].Children.length) return Number(Id);
       return 0;
     },
-    // Resolves when an event is waiting.
+    // Resolves when an event is waiting and may be taken.
     Wait: function () {
       return new Promise(function (Resolve) {
-        if (Queue.length) Resolve();
-        else Waiter = Resolve;
+        Waiter = Resolve;
+        WakeWaiter();
       });
     },
+    // The queue is held until the work is done, whether it succeeds or not.
+    Hold: function (Work) {
+      ++Holds;
+      var Release = function () {
+        --Holds;
+        WakeWaiter();
+      };
+      Work.then(Release, Release);
+    },
+    Holding: function () { return Holds > 0; },
 
     WindowCreate: function (Id) { MakeWindow(Id); },
     WindowDestroy: function (Id) {
       var Win = Windows[Id];
       if (Win && Win.Root) Win.Root.remove();
       delete Windows[Id];
+      Measure();
       if (HasDom) document.dispatchEvent(new CustomEvent('rovella-window-gone'));
     },
     WindowCaption: function (Id, Text) {
@@ -340,34 +384,35 @@ var RovellaPage = (function () {
       if (!Win.Client) return;
       Win.Client.style.setProperty('--w', Width);
       Win.Client.style.setProperty('--h', Height);
-      Layout();
+      Measure();
     },
     WindowShow: function (Id) {
       var Win = Windows[Id];
       Win.Shown = true;
-      if (Win.Root) {
-        Win.Root.hidden = false;
-        Layout();
-      }
+      if (Win.Root) Win.Root.hidden = false;
+      Measure();
     },
     WindowHide: function (Id) {
       var Win = Windows[Id];
       Win.Shown = false;
       if (Win.Root) Win.Root.hidden = true;
+      Measure();
     },
     WindowVisible: function (Id) { return Windows[Id] && Windows[Id].Shown ? 1 : 0; },
     WindowTitle: function (Id) { return Windows[Id] ? Windows[Id].Caption : ''; },
-    // The client area's pixels: Width x Height of red, green, blue and alpha bytes.
-    WindowPaint: function (Id, Bytes, Width, Height) {
+    // The client area's pixels: Width x Height of 0xRRGGBB, row by row, a view of the program's
+    // memory. They are copied into the window's picture, whose bytes are red, green, blue and
+    // alpha: on a little-endian machine, as WebAssembly's is, a pixel 0xAABBGGRR.
+    WindowPaint: function (Id, Pixels, Width, Height) {
       var Win = Windows[Id];
       if (!Win || !Win.Canvas) return;
-      var Image = new ImageData(new Uint8ClampedArray(Bytes.buffer), Width, Height);
-      if (!Win.Pixels) Win.Pixels = document.createElement('canvas');
-      Win.Pixels.width = Width;
-      Win.Pixels.height = Height;
-      Win.PixelsWidth = Width;
-      Win.PixelsHeight = Height;
-      Win.Pixels.getContext('2d').putImageData(Image, 0, 0);
+      if (!Win.Image || Win.Image.width !== Width || Win.Image.height !== Height)
+        Win.Image = new ImageData(Width, Height);
+      var Picture = new Uint32Array(Win.Image.data.buffer);
+      for (var I = 0; I < Picture.length; ++I) {
+        var Colour = Pixels[I];
+        Picture[I] = 0xFF000000 | (Colour & 0xFF) << 16 | (Colour & 0xFF00) | (Colour >>> 16 & 0xFF);
+      }
       Redraw(Win);
       // The moments the benchmarks read: the board first drawn on the shown window, and each
       // paint when a list is kept for them.
@@ -461,6 +506,7 @@ var RovellaPage = (function () {
       var Win = Windows[WindowId];
       if (Win && Win.MenuSlot) Win.MenuSlot.textContent = '';
       delete Bars[WindowId];
+      Measure();
     },
     MenuBarOf: function (WindowId) { return Bars[WindowId] ? 1 : 0; }
   };

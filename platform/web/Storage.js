@@ -1,57 +1,70 @@
-// The game's folder in the page, before the program starts: Save.txt is kept in the page's
-// persistent storage (IndexedDB), which the folder is read back from, and the ball pictures that
-// the page fetched from the site go into its Bitmaps folder, in place of any kept before. The
-// program's saves write through to the storage: Emscripten's fsync of a file in this folder
-// stores the folder, and its failure fails the save.
-// The storage is opened while the program's WebAssembly is still downloaded and compiled, not
-// after: IDBFS keeps the connection it opens for a folder and reads the folder through it. The
-// files themselves can go in only once the program's memory is there.
-Module.preInit = (Module.preInit || []).concat(function () {
-  'use strict';
-  try {
-    IDBFS.getDB('/rovella', function () {});
-  } catch (Problem) {
-    // The read below opens it then, or reports why it cannot.
-  }
-});
-Module.preRun = (Module.preRun || []).concat(function () {
+// The game's folder in the page. It is kept in the page's persistent storage (IndexedDB): the
+// program's saves write through to it, as Emscripten's fsync of a file in this folder stores the
+// folder, and its failure fails the save. The ball pictures that the page fetched from the site
+// go into its Bitmaps folder, and the program starts as soon as they are there.
+// The kept Save.txt is read beside that start, not before it: opening the storage is the slowest
+// step of a page's start. Until the file is in place the page's queue holds the program's input,
+// so nothing that reads or writes it (a load, a save, an upload) runs before. Storage that is
+// blocked or broken leaves the folder without it; the saves then report it.
+// The storage is read while the program's WebAssembly is still compiled; files go into the folder
+// only once the program's memory is there.
+(function () {
   'use strict';
   var Folder = '/rovella';
-  FS.mkdir(Folder);
-  var Kept = true;
-  try {
-    FS.mount(IDBFS, {}, Folder);
-  } catch (Problem) {
-    Kept = false;
-  }
-  addRunDependency('rovella-folder');
-  var Pictures = Module.rovellaPictures || Promise.resolve({});
-  var Read = new Promise(function (Resolve) {
-    if (!Kept) {
-      Resolve();
-      return;
-    }
-    // Storage that is blocked or broken leaves the folder empty; the saves then report it.
+  var Path = Folder + '/Save.txt';
+  var Read = null; // the kept file's entry, or null
+  var Landed = null;
+  var Land = null;
+
+  function ReadKept(Resolve) {
     try {
-      FS.syncfs(true, function () { Resolve(); });
-    } catch (Problem) {
-      Resolve();
-    }
-  });
-  Promise.all([Pictures, Read]).then(function (Done) {
-    FS.chdir(Folder);
-    var Found = FS.analyzePath('Bitmaps');
-    if (Found.exists) {
-      FS.readdir('Bitmaps').forEach(function (Name) {
-        if (Name !== '.' && Name !== '..') FS.unlink('Bitmaps/' + Name);
+      IDBFS.getDB(Folder, function (Problem, Db) {
+        if (Problem) {
+          Resolve(null);
+          return;
+        }
+        try {
+          var Files = Db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
+            .objectStore(IDBFS.DB_STORE_NAME);
+          IDBFS.loadRemoteEntry(Files, Path, function (Failed, Entry) {
+            Resolve(!Failed && Entry && FS.isFile(Entry.mode) ? Entry : null);
+          });
+        } catch (Broken) {
+          Resolve(null);
+        }
       });
-    } else {
-      FS.mkdir('Bitmaps');
+    } catch (Blocked) {
+      Resolve(null);
     }
-    var Fetched = Done[0];
-    Object.keys(Fetched).forEach(function (Name) {
-      FS.writeFile('Bitmaps/' + Name, Fetched[Name]);
-    });
-    removeRunDependency('rovella-folder');
+  }
+
+  Module.preInit = (Module.preInit || []).concat(function () {
+    FS.mkdir(Folder);
+    var Kept = true;
+    try {
+      FS.mount(IDBFS, {}, Folder);
+    } catch (Problem) {
+      Kept = false;
+    }
+    FS.chdir(Folder);
+    Read = Kept ? new Promise(ReadKept) : Promise.resolve(null);
+    Landed = new Promise(function (Resolve) { Land = Resolve; });
+    Module.RovellaPage.Hold(Landed);
+    Module.rovellaKept = Landed;
   });
-});
+
+  Module.preRun = (Module.preRun || []).concat(function () {
+    addRunDependency('rovella-folder');
+    (Module.rovellaPictures || Promise.resolve({})).then(function (Fetched) {
+      FS.mkdir('Bitmaps');
+      Object.keys(Fetched).forEach(function (Name) {
+        FS.writeFile('Bitmaps/' + Name, Fetched[Name]);
+      });
+      removeRunDependency('rovella-folder');
+    });
+    Read.then(function (Entry) {
+      if (Entry) IDBFS.storeLocalEntry(Path, Entry, function () { Land(); });
+      else Land();
+    });
+  });
+})();

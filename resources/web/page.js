@@ -2,8 +2,30 @@
 // controls that move Save.txt between this device and others, the line shown when the game has
 // ended, and the service worker that keeps the site for playing offline.
 'use strict';
+// The program's WebAssembly, fetched and compiled from the start, while the program's script is
+// still loaded and read; from the whole file where the server does not call it WebAssembly.
+function RovellaCompile(Name) {
+  var Whole = function () {
+    return fetch(Name, { credentials: 'same-origin' }).then(function (Response) {
+      if (!Response.ok) throw new Error(Name + ': ' + Response.status);
+      return Response.arrayBuffer();
+    }).then(function (Bytes) { return WebAssembly.compile(Bytes); });
+  };
+  if (!WebAssembly.compileStreaming) return Whole();
+  return WebAssembly.compileStreaming(fetch(Name, { credentials: 'same-origin' })).catch(Whole);
+}
+
 var Module = {
   thisProgram: 'rovella',
+  rovellaCompiled: RovellaCompile('rovella.wasm'),
+  instantiateWasm: function (Imports, Receive) {
+    Module.rovellaCompiled.then(function (Compiled) {
+      return WebAssembly.instantiate(Compiled, Imports).then(function (Instance) {
+        Receive(Instance, Compiled);
+      });
+    }).catch(function (Problem) { Module.printErr('rovella.wasm: ' + Problem); });
+    return {};
+  },
   // Missing pictures are left out: the game reports each as a missing file.
   rovellaPictures: Promise.all([1, 2, 3, 4, 5, 6, 7].map(function (Colour) {
     var Name = Colour + '.bmp';
@@ -38,8 +60,8 @@ var Module = {
     } catch (Ignored) {}
   }
 
-  document.getElementById('rovella-download').addEventListener('click', function () {
-    var Bytes = Module.FS && Stored();
+  function Download() {
+    var Bytes = Stored();
     if (!Bytes) {
       // With the caption of the program's own boxes: the application's title.
       Module.RovellaPage.Box(Module.thisProgram,
@@ -53,6 +75,11 @@ var Module = {
     Link.click();
     Link.remove();
     setTimeout(function () { URL.revokeObjectURL(Link.href); }, 60000);
+  }
+
+  // Once the kept file has been read; before the program has started there is nothing to give.
+  document.getElementById('rovella-download').addEventListener('click', function () {
+    if (Module.rovellaKept) Module.rovellaKept.then(Download);
   });
 
   // The file goes in as Save.txt when the program takes the choice of "Загрузить игру" from its

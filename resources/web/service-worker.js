@@ -1,7 +1,12 @@
-// Keeps the site for playing offline: every file of the page is stored at the first visit and
-// served from the store, while a request that reaches the network refreshes the store.
+// Keeps the site for playing offline. Every file of the page is stored when the worker is
+// installed and then served from the store: by the browser itself where it takes the worker's
+// routes, so that no start waits for the worker to run, and by the worker where it does not. A
+// request that the store does not hold goes to the network.
+// The build names the store after a digest of the site's files: a new site is a new worker,
+// which the browser installs beside the running page; it takes charge at once and removes the
+// old store, and the next start plays the new files.
 'use strict';
-var Store = 'rovella-1.0';
+var Store = 'rovella-@ROVELLA_SITE_DIGEST@';
 var Files = [
   './', 'index.html', 'rovella.css', 'page.js', 'rovella.js', 'rovella.wasm',
   'manifest.webmanifest', 'icons/rovella-16.png', 'icons/rovella-32.png',
@@ -11,8 +16,22 @@ var Files = [
 ];
 
 self.addEventListener('install', function (Event) {
-  Event.waitUntil(caches.open(Store).then(function (Cache) { return Cache.addAll(Files); })
-    .then(function () { return self.skipWaiting(); }));
+  // From the server itself: the browser's own cache may still hold the files of an older site.
+  var Fresh = Files.map(function (Name) { return new Request(Name, { cache: 'reload' }); });
+  var Work = [caches.open(Store).then(function (Cache) { return Cache.addAll(Fresh); })];
+  if (Event.addRoutes) {
+    var Scope = new URL(self.registration.scope);
+    var Site = new URLPattern({
+      protocol: Scope.protocol.slice(0, -1), hostname: Scope.hostname, port: Scope.port,
+      pathname: Scope.pathname + '*'
+    });
+    // A browser that refuses the routes still has the handler below.
+    Work.push(Event.addRoutes({
+      condition: { requestMethod: 'GET', urlPattern: Site },
+      source: { cacheName: Store }
+    }).catch(function () {}));
+  }
+  Event.waitUntil(Promise.all(Work).then(function () { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function (Event) {
@@ -22,19 +41,9 @@ self.addEventListener('activate', function (Event) {
   }).then(function () { return self.clients.claim(); }));
 });
 
-// The network first, so that a new version of the site is taken at once; the stored copy when
-// the network fails.
 self.addEventListener('fetch', function (Event) {
   if (Event.request.method !== 'GET') return;
-  Event.respondWith(fetch(Event.request).then(function (Response) {
-    if (Response.ok) {
-      var Copy = Response.clone();
-      caches.open(Store).then(function (Cache) { Cache.put(Event.request, Copy); });
-    }
-    return Response;
-  }).catch(function () {
-    return caches.match(Event.request, { ignoreSearch: true }).then(function (Found) {
-      return Found || Response.error();
-    });
-  }));
+  Event.respondWith(caches.open(Store).then(function (Cache) {
+    return Cache.match(Event.request, { ignoreSearch: true });
+  }).then(function (Found) { return Found || fetch(Event.request); }));
 });

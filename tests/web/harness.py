@@ -179,7 +179,7 @@ class Browser:
     def wait_painted(self):
         wait_for(lambda: self.js("var w = document.querySelector('.rovella-window');"
                                  "return !!(w && !w.hidden && Number(w.dataset.painted) > 0 &&"
-                                 " window.Module && Module.FS);"),
+                                 " window.Module && Module.FS && !Module.RovellaPage.Holding());"),
                  'the board drawn')
 
     def quit(self):

@@ -4,6 +4,7 @@
 # Run: scenarios.py SITE SCENARIO
 import contextlib
 import os
+import shutil
 import tempfile
 
 from harness import (BACKGROUND, Browser, Server, run, save_text, wait_for)
@@ -123,6 +124,41 @@ def save_then_reload_keeps_the_save_file(site):
         browser.close_dialog()
         wait_for(lambda: browser.board() == {(1, 1), (2, 5)}, 'the saved board')
         expect(browser.panels() == [FACE_LINES + '3', FACE_POINTS + '12'], browser.panels())
+
+
+def load_at_once_after_the_start_waits_for_the_kept_save(site):
+    # The page starts the game before the storage has given back Save.txt. Here the storage
+    # answers only when the scenario lets it: a load chosen before must wait, and find the file.
+    with session(site) as (_, browser):
+        load_board(browser, {(3, 3): 4}, points=5, lines=1)
+        browser.choose('Игра', 'Сохранить игру')
+        browser.wait_dialog('the confirmation of the save')
+        browser.close_dialog()
+        browser.before_load("""
+            window.rovellaStorageAnswers = [];
+            var open = IDBFactory.prototype.open;
+            IDBFactory.prototype.open = function () {
+              var request = open.apply(this, arguments);
+              Object.defineProperty(request, 'onsuccess', { set: function (handler) {
+                EventTarget.prototype.addEventListener.call(request, 'success', function (e) {
+                  window.rovellaStorageAnswers.push(function () { handler.call(request, e); });
+                });
+              } });
+              return request;
+            };""")
+        browser.open(browser.driver.current_url, painted=False)
+        wait_for(lambda: browser.js("return !!document.querySelector('.rovella-menubar') &&"
+                                    " window.rovellaStorageAnswers.length > 0;"),
+                 'the menu bar and the storage opened')
+        browser.choose('Игра', 'Загрузить игру')
+        expect(browser.js('return Module.RovellaPage.Holding();') and browser.dialog() is None,
+               'the load ran before the storage answered')
+        browser.js('window.rovellaStorageAnswers.forEach(function (answer) { answer(); });')
+        _, text, icon = browser.wait_dialog('the result of the load')
+        expect((text, icon) == ('Игра загружена', False), 'the load says %r' % text)
+        browser.close_dialog()
+        wait_for(lambda: browser.board() == {(3, 3)}, 'the saved board')
+        expect(browser.panels() == [FACE_LINES + '1', FACE_POINTS + '5'], browser.panels())
 
 
 def failing_storage_is_a_failed_save(site):
@@ -327,6 +363,40 @@ def second_visit_starts_without_the_network(site):
         browser.reload()
         expect(len(browser.board()) == 3, 'the game offline shows %s' % browser.board())
         expect(browser.panels() == [FACE_LINES + '0', FACE_POINTS + '0'], browser.panels())
+
+
+def a_new_site_takes_the_place_of_the_kept_one(site):
+    # The kept site is served from the store; a site put up in its place (a new worker, named
+    # after the new files) replaces it at the next start, and the old store goes.
+    with tempfile.TemporaryDirectory() as folder:
+        copy = os.path.join(folder, 'site')
+        shutil.copytree(site, copy)
+        with session(copy) as (server, browser):
+            stores = lambda: browser.driver.execute_async_script(
+                "var done = arguments[arguments.length - 1];"
+                "caches.keys().then(done, function () { done(null); });")
+            wait_for(lambda: browser.js('return !!navigator.serviceWorker.controller;'),
+                     'the service worker in charge of the page')
+            first = stores()
+            index = os.path.join(copy, 'index.html')
+            with open(index, encoding='utf-8') as file:
+                text = file.read()
+            with open(index, 'w', encoding='utf-8') as file:
+                file.write(text.replace('<main id="rovella-page">',
+                                        '<main id="rovella-page" data-site="new">'))
+            worker = os.path.join(copy, 'service-worker.js')
+            with open(worker, encoding='utf-8') as file:
+                text = file.read()
+            with open(worker, 'w', encoding='utf-8') as file:
+                file.write(text.replace(first[0], 'rovella-new'))
+            browser.reload()
+            expect(browser.js('return document.querySelector("main").dataset.site;') is None,
+                   'the kept site is not the one served at once')
+            wait_for(lambda: stores() == ['rovella-new'], 'the new store alone')
+            browser.reload()
+            expect(browser.js('return document.querySelector("main").dataset.site;') == 'new',
+                   'the new site after the next start')
+            expect(len(browser.board()) == 3, 'the new site plays: %s' % browser.board())
 
 
 SCENARIOS = {name: function for name, function in globals().items()
