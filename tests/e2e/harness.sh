@@ -348,8 +348,8 @@ OpenMenuFor()
 {
     PickedItem=$1 Downs=${PlaceOf[$1]}
     WaitUntil $AnswerBound "no menu or box to be open before choosing $PickedItem" NoOtherWindow
-    xdotool mousemove $((OriginX + 15 * Scale)) $((OriginY - MenuBarHeight / 2)) click 1
-    WaitUntil $AnswerBound "the menu \"Игра\" to open" OtherWindowOpen
+    ClickMenuBar
+    WaitUntil $AnswerBound "the menu \"Игра\" to open" MenuOpened
     Popup=$(OtherWindows | head -n 1)
     if [[ ${MenuOf[$PickedItem]} == Help ]]; then
         xdotool key Right
@@ -357,6 +357,23 @@ OpenMenuFor()
         Popup=$(OtherWindows | grep -vx "$Popup" | head -n 1)
         Downs=$((Downs - 1))
     fi
+}
+
+# ClickMenuBar: a click on "Игра" in the menu bar. MenuOpened: whether the menu has opened; a
+# click that has opened none for a third of the bound is given again. The window system may drop
+# a click that comes while a box that has just closed still holds the window, as it would drop a
+# player's; a second click on a menu that opened meanwhile closes it, and the next opens it again.
+MenuClickedAt=0
+ClickMenuBar()
+{
+    xdotool mousemove $((OriginX + 15 * Scale)) $((OriginY - MenuBarHeight / 2)) click 1
+    MenuClickedAt=$(Now)
+}
+MenuOpened()
+{
+    OtherWindowOpen && return 0
+    (($(Now) - MenuClickedAt < AnswerBound / 3)) || ClickMenuBar
+    return 1
 }
 
 # PickItem: chooses the item that OpenMenuFor opened the menu for, with Down and Return.
