@@ -3,6 +3,7 @@
 #include "BitmapFile.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "PictureData.h"
@@ -29,16 +30,14 @@ class TDecoder
 public:
     TDecoder(std::string_view Bytes, const TBitmapLayout& Layout, TPictureData& Picture)
         : FBytes(Bytes), FLayout(Layout), FPicture(Picture)
-    {}
+    {
+        // Read once, not at every pixel: a picture of a few colours has many pixels of each.
+        for (std::uint32_t Index = 0; Index < FTable.size(); ++Index)
+            FTable[Index] = TableEntry(Index);
+    }
 
     // The colour of index Index in the table; black beyond it.
-    std::uint32_t Indexed(std::uint32_t Index) const
-    {
-        if (Index >= FLayout.Colours)
-            return Black;
-        const std::size_t At = FLayout.ColoursAt + Index * FLayout.EntrySize;
-        return Opaque | ReadLE(FBytes, At, 3);
-    }
+    std::uint32_t Indexed(std::uint32_t Index) const { return FTable[Index & 0xFF]; }
 
     // Row is counted as the file stores the rows.
     std::uint32_t* Line(int Row) const
@@ -138,9 +137,18 @@ public:
     }
 
 private:
+    std::uint32_t TableEntry(std::uint32_t Index) const
+    {
+        if (Index >= FLayout.Colours)
+            return Black;
+        const std::size_t At = FLayout.ColoursAt + Index * FLayout.EntrySize;
+        return Opaque | ReadLE(FBytes, At, 3);
+    }
+
     std::string_view FBytes;
     const TBitmapLayout& FLayout;
     TPictureData& FPicture;
+    std::array<std::uint32_t, 256> FTable{};
 };
 } // namespace
 
