@@ -16,8 +16,9 @@ var Files = [
 ];
 
 self.addEventListener('install', function (Event) {
-  // From the server itself: the browser's own cache may still hold the files of an older site.
-  var Fresh = Files.map(function (Name) { return new Request(Name, { cache: 'reload' }); });
+  // As the server has them: the browser's own cache may still hold the files of an older site.
+  // It is asked whether its copies are current, so that a first visit does not fetch them twice.
+  var Fresh = Files.map(function (Name) { return new Request(Name, { cache: 'no-cache' }); });
   var Work = [caches.open(Store).then(function (Cache) { return Cache.addAll(Fresh); })];
   if (Event.addRoutes) {
     var Scope = new URL(self.registration.scope);
