@@ -75,9 +75,12 @@ var RovellaPage = (function () {
       }
       Layout();
     }) : null;
+  // A browser without the observer keeps the design's own size.
   function Measure() {
-    if (Measurer) Measurer.observe(document.getElementById('rovella-page') || Host(),
-                                   { box: 'border-box' });
+    if (Measurer)
+      Measurer.observe(document.getElementById('rovella-page') || Host(), { box: 'border-box' });
+    else if (HasDom)
+      Layout();
   }
 
   function WatchDensity() {
