@@ -3,9 +3,9 @@
 # cmake -DTEMPLATE=… -DOUTPUT=… -DSITE=<the site's folder> -DFILES=<its files, relative> -P …
 set(contents "")
 foreach(file IN LISTS FILES)
-    file(SHA256 ${SITE}/${file} digest)
+    file(SHA256 "${SITE}/${file}" digest)
     string(APPEND contents "${file} ${digest}\n")
 endforeach()
 string(SHA256 digest "${contents}")
 string(SUBSTRING ${digest} 0 16 ROVELLA_SITE_DIGEST)
-configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

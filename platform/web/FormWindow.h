@@ -38,7 +38,6 @@ public:
 
     // The client area's background and windowless controls at the design's size.
     TCanvas Compose() const;
-    void ComposeInto(TCanvas& Canvas) const;
     // Draws the canvas into the page if it changed since the last paint.
     void PaintIfDue();
     // Paints every form whose canvas changed, as a window system's paint messages would.
@@ -53,6 +52,8 @@ public:
     class TFormWindow* Frame() const { return FFrame; }
 
 private:
+    void ComposeInto(TCanvas& Canvas) const;
+
     TWinControl& FOwner;
     class TFormWindow* FFrame = nullptr;
     const int FId;
