@@ -14,7 +14,7 @@ target_link_options(rovella PRIVATE
     -sENVIRONMENT=web
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[FS]"
-    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/Storage.js")
+    "SHELL:--pre-js \"${PROJECT_SOURCE_DIR}/platform/web/Storage.js\"")
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/web/Storage.js)
 

@@ -17,4 +17,4 @@ get_filename_component(ROVELLA_FILES_JS ${CMAKE_CURRENT_LIST_DIR}/../../platform
     ABSOLUTE)
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 \
--sALLOW_MEMORY_GROWTH=1 --js-library ${ROVELLA_FILES_JS}")
+-sALLOW_MEMORY_GROWTH=1 --js-library \"${ROVELLA_FILES_JS}\"")
