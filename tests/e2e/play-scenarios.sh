@@ -53,9 +53,9 @@ StartWith()
 }
 
 # FreeNeighbour CELLS COL ROW: the first empty neighbour of the cell (left, right, up, down), as
-# "COL ROW". CELLS holds the 81 cells one a line, 0 for empty: Cells of a save file, or
-# ScreenCellsTo.
-FreeNeighbour()
+# "COL ROW"; the scenario fails when there is none. CELLS holds the 81 cells one a line, 0 for
+# empty: Cells of a save file, or ScreenCellsTo. AnyFreeNeighbour: the same, or false.
+AnyFreeNeighbour()
 {
     local step
     for step in -1,0 1,0 0,-1 0,1; do
@@ -63,7 +63,11 @@ FreeNeighbour()
         ((col >= 0 && col < BoardCells && row >= 0 && row < BoardCells)) || continue
         [[ $(sed -n "$((row * BoardCells + col + 1))p" "$1") == 0 ]] && { echo "$col $row"; return; }
     done
-    Fail "the ball at ($2,$3) has no free cell beside it"
+    return 1
+}
+FreeNeighbour()
+{
+    AnyFreeNeighbour "$@" || Fail "the ball at ($2,$3) has no free cell beside it"
 }
 
 startUpShowsBoardThreeBallsAndZeroCounters()

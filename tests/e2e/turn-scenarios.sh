@@ -138,7 +138,12 @@ boardInputDuringWalkIsDropped()
 
     local target toCol toRow
     Cells "$saved" >"$WorkDir/cells.txt"
-    target=$(FreeNeighbour "$WorkDir/cells.txt" 4 8)
+    # The three balls come at random: in about three runs in a thousand they take both cells
+    # beside the ball, which then cannot move at all, and a click would have nothing to show.
+    if ! target=$(AnyFreeNeighbour "$WorkDir/cells.txt" 4 8); then
+        echo "the new balls hem in the ball at (4,8): the click after the turn is left out"
+        return 0
+    fi
     read -r toCol toRow <<<"$target"
     ClickCell $toCol $toRow
     RenderBoard "$saved" "$WorkDir/unchanged.png"
