@@ -1,10 +1,24 @@
 // The input of TestDriver.h on a back end's own two deliveries (Delivery.h).
 #include "platform/testing/Delivery.h"
 
+#include "platform/Windowless.h"
 #include "platform/testing/TestDriver.h"
 
 using TestDriver::Delivery::Command;
 using TestDriver::Delivery::Mouse;
+using TestDriver::Delivery::PeerOf;
+
+// A windowless control is drawn when its parent's client area composes it; a child window (the
+// status bar) exists while its control has a parent.
+bool TestDriver::IsDrawn(const TControl& Control)
+{
+    const TWinControl* Parent = Control.Parent();
+    if (!Parent)
+        return false;
+    const auto* Windowless = dynamic_cast<const TWindowlessPeer*>(&PeerOf(Control));
+    const auto* Host = dynamic_cast<const TWindowlessHost*>(&PeerOf(*Parent));
+    return !Windowless || (Host && Host->Draws(*Windowless));
+}
 
 void TestDriver::SendPress(TForm& Form, TMouseButton Button, int X, int Y)
 {

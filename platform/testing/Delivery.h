@@ -1,6 +1,7 @@
-// The two deliveries beneath a test driver's input, for the drivers that make their own events
-// (Win32's window messages, the page's queue): Delivery.cpp builds the presses, releases, clicks
-// and menu choices of TestDriver.h on them.
+// What a test driver gives beneath its input, for the drivers that make their own events (Win32's
+// window messages, the page's queue) and compose their client areas: Delivery.cpp builds the
+// presses, releases, clicks and menu choices of TestDriver.h on the two deliveries, and whether a
+// control is drawn on the peers.
 #pragma once
 
 #include "platform/Controls.h"
@@ -14,5 +15,7 @@ namespace TestDriver::Delivery {
 void Mouse(bool Post, TForm& Form, TMouseButton Button, bool Down, int X, int Y);
 // The item chosen as its menu chooses it: at once, or with Post queued.
 void Command(bool Post, TMenuItem& Item);
+// The peer that the back end made for Control.
+const TControlPeer& PeerOf(const TControl& Control);
 
 } // namespace TestDriver::Delivery

@@ -88,14 +88,9 @@ void TestDriver::ProcessEvents()
     TClientRouter::PaintAll();
 }
 
-bool TestDriver::IsDrawn(const TControl& Control)
+const TControlPeer& TestDriver::Delivery::PeerOf(const TControl& Control)
 {
-    const TWinControl* Parent = Control.Parent();
-    if (!Parent)
-        return false;
-    const auto* Windowless = dynamic_cast<const TWindowlessPeer*>(&TTestAccess::Peer(Control));
-    return !Windowless ||
-           static_cast<const TClientRouter&>(TTestAccess::Peer(*Parent)).Draws(*Windowless);
+    return TTestAccess::Peer(Control);
 }
 
 // The canvas as the client area composes it for the page.

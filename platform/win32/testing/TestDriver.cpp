@@ -105,16 +105,9 @@ void TestDriver::ProcessEvents()
     }
 }
 
-// A windowless control is drawn when its parent's client area paints it; a child window (the
-// status bar) exists while its control has a parent.
-bool TestDriver::IsDrawn(const TControl& Control)
+const TControlPeer& TestDriver::Delivery::PeerOf(const TControl& Control)
 {
-    const TWinControl* Parent = Control.Parent();
-    if (!Parent)
-        return false;
-    const auto* Windowless = dynamic_cast<const TWindowlessPeer*>(&TTestAccess::Peer(Control));
-    return !Windowless ||
-           static_cast<const TClientRouter&>(TTestAccess::Peer(*Parent)).Draws(*Windowless);
+    return TTestAccess::Peer(Control);
 }
 
 // The client area drawn into a bitmap of its own: the windowless controls, then each child
