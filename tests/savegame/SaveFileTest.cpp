@@ -110,8 +110,12 @@ TEST(SaveFileReading, anyByteFrom0To32SeparatesNumbers)
 {
     const std::string Plain = FormatSaveFile(VariedBoard(), 40, 9);
     const TSavedGame Expected{VariedBoard(), 40, 9};
-    const std::string Separators[] = {"\t",   "\n",       "\r\n",       "   ", std::string(1, '\0'),
-                                      "\x1F", "\x0B\x0C", "\t \r\n\x01"};
+    // Each byte of 0 to 32 alone, up to the space itself, then runs of several.
+    std::vector<std::string> Separators;
+    for (int Byte = 0; Byte <= 32; ++Byte)
+        Separators.emplace_back(1, static_cast<char>(Byte));
+    for (const char* Run : {"\r\n", "   ", "\x0B\x0C", "\t \r\n\x01"})
+        Separators.emplace_back(Run);
     for (const std::string& Separator : Separators) {
         std::string Text = Separator;
         for (const char Byte : Plain)
@@ -204,6 +208,10 @@ TEST(SaveFileReading, badNumberIsReportedWithItsPositionOffsetTextAndReason)
          "5",
          "столбец 7, строка 0", "\\x805", NotInteger},
         {"delete byte", 9, "5\x7F", "столбец 8, строка 0", "5\\x7F", NotInteger},
+        // The first byte past the separators: "3!5" read as two numbers would shift every cell
+        // after it.
+        {"exclamation mark between digits", 11, "3!5", "столбец 1, строка 1", "3!5", NotInteger},
+        {"exclamation mark alone", 12, "!", "столбец 2, строка 1", "!", NotInteger},
         {"many digits, then a letter", 1, "99999999999x", "столбец 0, строка 0", "99999999999x",
          NotInteger},
         {"points beyond 32 bits", 82, "2147483648", "очки", "2147483648", Beyond32Bits},
@@ -306,6 +314,107 @@ TEST(SaveFileReading, invisibleCharactersAreShownByTheirCode)
                 << Case.Name << ": " << E.Message();
         }
     }
+}
+
+// What the report quotes of the number it refuses; "read" when the data was read.
+std::string QuoteOf(const std::string& Number)
+{
+    try {
+        ParseSaveFile(Number);
+        return "read";
+    } catch (const ESaveFileError& E) {
+        const std::string& Message = E.Message();
+        const std::size_t Start = Message.find(": \"");
+        const std::size_t End = Message.rfind("\" — ");
+        if (Start == std::string::npos || End == std::string::npos || End < Start + 3)
+            return "no quote in: " + Message;
+        return Message.substr(Start + 3, End - Start - 3);
+    }
+}
+
+// A message box given bytes that are no UTF-8 draws them as it likes, or not at all; each such
+// byte is shown by its value. Each case stands on one side of a boundary of the encoding, with
+// the well-formed character on the other side shown as it is.
+TEST(SaveFileReading, malformedUtf8IsShownByteByByteAndWellFormedNeighboursAsTheyAre)
+{
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+        std::string Shown;
+    } Cases[] = {
+        {"last ASCII character before delete", "~", "~"},
+        {"continuation byte alone", "\x80", "\\x80"},
+        {"last continuation byte alone", "\xBF", "\\xBF"},
+        {"overlong two bytes of U+0000", "\xC0\x80", "\\xC0\\x80"},
+        {"overlong two bytes of U+007F", "\xC1\xBF", "\\xC1\\xBF"},
+        {"first two-byte character, U+0080, which draws nothing", "\xC2\x80", "<U+0080>"},
+        {"first visible two-byte character, U+00A1", "\xC2\xA1", "\xC2\xA1"},
+        {"last two-byte character, U+07FF", "\xDF\xBF", "\xDF\xBF"},
+        {"overlong three bytes of U+07FF", "\xE0\x9F\xBF", "\\xE0\\x9F\\xBF"},
+        {"first three-byte character, U+0800", "\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {"last character before the surrogates, U+D7FF", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {"first surrogate, U+D800", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"last surrogate, U+DFFF", "\xED\xBF\xBF", "\\xED\\xBF\\xBF"},
+        {"first character after the surrogates, U+E000", "\xEE\x80\x80", "\xEE\x80\x80"},
+        {"last three-byte character, U+FFFD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+        {"third byte past the continuations", "\xEF\xBF\xC0", "\\xEF\\xBF\\xC0"},
+        {"overlong four bytes of U+FFFF", "\xF0\x8F\xBF\xBF", "\\xF0\\x8F\\xBF\\xBF"},
+        {"first four-byte character, U+10000", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+        {"last code point, U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {"first beyond the last code point, U+110000", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"lead byte F5", "\xF5\x80\x80\x80", "\\xF5\\x80\\x80\\x80"},
+        {"lead byte F8 of five bytes", "\xF8\x88\x80\x80\x80", "\\xF8\\x88\\x80\\x80\\x80"},
+        {"byte FF", "\xFF", "\\xFF"},
+        {"two-byte lead before ASCII", "\xC3\x41", "\\xC3A"},
+        {"three-byte lead and one continuation before ASCII", "\xE2\x82\x41", "\\xE2\\x82A"},
+        {"four-byte lead and two continuations before ASCII", "\xF0\x9F\x98\x41",
+         "\\xF0\\x9F\\x98A"},
+        {"character cut short by the end", "\xE2\x82", "\\xE2\\x82"},
+        {"four-byte character cut short by the end", "\xF0\x9F\x98", "\\xF0\\x9F\\x98"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(QuoteOf("1" + Case.Bytes), "1" + Case.Shown) << Case.Name;
+}
+
+// A quote holds up to sixteen characters, whatever their size, escapes and codes counting as
+// one each; the mark of a cut follows only a number that goes on beyond them.
+TEST(SaveFileReading, quoteHoldsSixteenCharactersAndMarksOnlyWhatItLeavesOut)
+{
+    const auto Times = [](int Count, const std::string& Text) {
+        std::string Result;
+        for (int I = 0; I < Count; ++I)
+            Result += Text;
+        return Result;
+    };
+    const std::string Smile = "\xF0\x9F\x98\x80";
+    const struct
+    {
+        const char* Name;
+        std::string Number;
+        std::string Shown;
+    } Cases[] = {
+        {"fifteen letters", Times(15, "x"), Times(15, "x")},
+        {"sixteen letters", Times(16, "x"), Times(16, "x")},
+        {"seventeen letters", Times(17, "x"), Times(16, "x") + "…"},
+        {"sixteen two-byte letters", Times(16, "ж"), Times(16, "ж")},
+        {"seventeen two-byte letters", Times(17, "ж"), Times(16, "ж") + "…"},
+        {"sixteen four-byte characters", Times(16, Smile), Times(16, Smile)},
+        {"seventeen four-byte characters, all the bytes kept", Times(17, Smile),
+         Times(16, Smile) + "…"},
+        {"forty four-byte characters", Times(40, Smile), Times(16, Smile) + "…"},
+        {"sixteen bytes that are no UTF-8", Times(16, "\xFF"), Times(16, "\\xFF")},
+        {"seventeen bytes that are no UTF-8", Times(17, "\xFF"), Times(16, "\\xFF") + "…"},
+        {"sixteen characters that draw nothing", Times(16, "\xE2\x80\x8B"), Times(16, "<U+200B>")},
+        {"seventeen characters that draw nothing", Times(17, "\xE2\x80\x8B"),
+         Times(16, "<U+200B>") + "…"},
+        {"fifteen digits and a letter", Times(15, "1") + "x", Times(15, "1") + "x"},
+        {"sixteen digits and a letter", Times(16, "1") + "x", Times(16, "1") + "…"},
+        {"sixteen digits beyond 32 bits", Times(16, "9"), Times(16, "9")},
+        {"seventeen digits beyond 32 bits", Times(17, "9"), Times(16, "9") + "…"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(QuoteOf(Case.Number), Case.Shown) << Case.Name;
 }
 
 // What the reader makes of data, refusal included, to compare two readings.
