@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FullDisk.h"
@@ -253,23 +254,77 @@ INSTANTIATE_TEST_SUITE_P(
                  {"число 2 из 83", "\"9999999999999999…\"", "32 бита"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(SaveLoadTest, missingPictureOfASavedBallStopsTheLoadBeforeTheGameIsLost)
+// How the picture of one colour is made unreadable.
+enum class TBrokenPicture
+{
+    Missing,
+    NoBitmap
+};
+
+using TColourAndPicture = std::tuple<int, TBrokenPicture>;
+
+class PictureOfAColourTest : public SaveLoadTest,
+                             public ::testing::WithParamInterface<TColourAndPicture>
+{
+protected:
+    static int Colour() { return std::get<0>(GetParam()); }
+    fs::path Picture() const { return Folder / "Bitmaps" / (std::to_string(Colour()) + ".bmp"); }
+    void Break() const
+    {
+        if (std::get<1>(GetParam()) == TBrokenPicture::Missing)
+            fs::remove(Picture());
+        else
+            std::ofstream(Picture(), std::ios::binary) << "BM, and no bitmap after it";
+    }
+    // One ball of every colour but LeftOut (0: of all seven), down the diagonal.
+    static TMap EveryColourBut(int LeftOut)
+    {
+        TMap Saved{};
+        for (int Ball = 1; Ball <= 7; ++Ball)
+            if (Ball != LeftOut)
+                Saved[Ball][Ball] = Ball;
+        return Saved;
+    }
+};
+
+// Every picture the saved board needs is read before the game in progress is given up, and only
+// those: a colour the save does not hold needs no picture, and an empty save needs none.
+TEST_P(PictureOfAColourTest, saveHoldingTheColourIsRefusedWholeAndOthersLoad)
 {
     StartGame();
-    TMap Saved{};
-    Saved[1][1] = 1;
-    Saved[5][5] = 6;
-    WriteSave(FormatSaveFile(Saved, 5, 5));
-    fs::remove(Folder / "Bitmaps" / "6.bmp");
+    Break();
     const TGameView Before = View();
+    WriteSave(FormatSaveFile(EveryColourBut(0), 5, 6));
     TestDriver::Choose(*Form1->N5);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Kind, TestHooks::TMessageKind::Error);
-    EXPECT_NE(Messages[0].Text.find((Folder / "Bitmaps" / "6.bmp").string()), std::string::npos)
-        << Messages[0].Text;
+    EXPECT_NE(Messages[0].Text.find(Picture().string()), std::string::npos) << Messages[0].Text;
     EXPECT_EQ(View(), Before);
     EXPECT_TRUE(SpritesMatchBoard());
+
+    Messages.clear();
+    WriteSave(FormatSaveFile(EveryColourBut(Colour()), 7, 8));
+    TestDriver::Choose(*Form1->N5);
+    ExpectMessages({"Игра загружена"});
+    EXPECT_EQ(View(),
+              (TGameView{EveryColourBut(Colour()), 7, 8, "Уничтожено линий: 8", "Очки: 7", 6}));
+    EXPECT_TRUE(SpritesMatchBoard());
+
+    Messages.clear();
+    WriteSave("");
+    TestDriver::Choose(*Form1->N5);
+    ExpectMessages({"Игра загружена"});
+    EXPECT_EQ(View(), (TGameView{TMap{}, 0, 0, "Уничтожено линий: 0", "Очки: 0", 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveLoad, PictureOfAColourTest,
+    ::testing::Combine(::testing::Range(1, 8),
+                       ::testing::Values(TBrokenPicture::Missing, TBrokenPicture::NoBitmap)),
+    [](const auto& Info) {
+        return "Colour" + std::to_string(std::get<0>(Info.param)) +
+               (std::get<1>(Info.param) == TBrokenPicture::Missing ? "Missing" : "NoBitmap");
+    });
 
 TEST_F(SaveLoadTest, saveOverAFolderReportsAndLeavesTheFolderAsItWas)
 {
