@@ -1,0 +1,204 @@
+// What a save keeps of a file's extended attributes, and where it writes in place rather than
+// give the file other access than it had: told apart by the file's identity.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileFolder.h"
+#include "RefusedAttributes.h"
+#include "platform/Files.h"
+
+namespace {
+
+const std::string OldBytes = "the old game";
+const std::string NewBytes = "the new game, longer than the old";
+
+const char* const Acl = "system.posix_acl_access";
+const char* const DefaultAcl = "system.posix_acl_default";
+
+// An access list as the system stores it: a version, then entries of a tag, permissions and an
+// id. The owner rw, one more user (not the process's) rw, the group r, the mask rw, others none.
+std::string AccessList()
+{
+    const std::uint32_t Extra = getuid() == 0 ? 65534 : 0;
+    std::string List;
+    const auto Add = [&](std::uint32_t Word, int Bytes) {
+        for (int I = 0; I < Bytes; ++I)
+            List += static_cast<char>(Word >> (8 * I) & 0xFF);
+    };
+    Add(2, 4);
+    const struct
+    {
+        std::uint16_t Tag, Permissions;
+        std::uint32_t Id;
+    } Entries[] = {
+        {0x01, 6, ~0u}, {0x02, 6, Extra}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
+    for (const auto& Entry : Entries) {
+        Add(Entry.Tag, 2);
+        Add(Entry.Permissions, 2);
+        Add(Entry.Id, 4);
+    }
+    return List;
+}
+
+// Every extended attribute of a file and its value, in the order the system lists them.
+std::vector<std::pair<std::string, std::string>> AttributesOf(const char* File)
+{
+    std::vector<std::pair<std::string, std::string>> Result;
+    char Names[4096];
+    const ssize_t Size = llistxattr(File, Names, sizeof Names);
+    for (ssize_t At = 0; At < Size; At += static_cast<ssize_t>(std::strlen(Names + At)) + 1) {
+        char Value[4096];
+        const ssize_t Length = lgetxattr(File, Names + At, Value, sizeof Value);
+        EXPECT_GE(Length, 0) << Names + At;
+        Result.emplace_back(Names + At,
+                            std::string(Value, static_cast<std::size_t>(Length < 0 ? 0 : Length)));
+    }
+    return Result;
+}
+
+std::map<std::string, std::string> AttributeMap(const char* File)
+{
+    const auto Listed = AttributesOf(File);
+    return {Listed.begin(), Listed.end()};
+}
+
+class AccessTest : public FilesTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        FMask = umask(022);
+        Write("Save.txt", OldBytes);
+    }
+    void TearDown() override
+    {
+        RefusedAttributes::Refuse(false);
+        RefusedAttributes::RefuseRemoval(false);
+        RefusedAttributes::RefuseModeChange(false);
+        umask(FMask);
+        FilesTest::TearDown();
+    }
+    // Sets an attribute of Save.txt, or says why the test's file system cannot hold it.
+    static std::string Set(const char* File, const char* Name, const std::string& Value)
+    {
+        if (setxattr(File, Name, Value.data(), Value.size(), 0) == 0)
+            return {};
+        return std::string("the test folder's file system keeps no ") + Name + ": " +
+               std::strerror(errno);
+    }
+
+private:
+    mode_t FMask = 022;
+};
+
+// Each attribute is carried over, whichever place it has in the list, an empty value too, and
+// the player's own with the access list among them.
+TEST_F(AccessTest, replacedFileKeepsEveryAttributeThatCarriesAccessAndThePlayersOwn)
+{
+    ASSERT_EQ(chmod("Save.txt", 0640), 0);
+    const struct
+    {
+        const char* Name;
+        std::string Value;
+    } Attributes[] = {{"user.rovella.first", "the player's note"},
+                      {Acl, AccessList()},
+                      {"user.rovella.empty", ""},
+                      {"user.rovella.last", std::string("\0\1\2", 3)}};
+    for (const auto& Attribute : Attributes)
+        if (const std::string Why = Set("Save.txt", Attribute.Name, Attribute.Value); !Why.empty())
+            GTEST_SKIP() << Why;
+    const struct stat Before = Status("Save.txt");
+    const auto Kept = AttributeMap("Save.txt");
+    ASSERT_EQ(Kept.size(), 4u);
+
+    WriteFileAtomically("Save.txt", NewBytes);
+
+    EXPECT_EQ(Read("Save.txt"), NewBytes);
+    EXPECT_NE(Status("Save.txt").st_ino, Before.st_ino) << "written in place, not replaced";
+    EXPECT_EQ(AttributeMap("Save.txt"), Kept);
+    EXPECT_EQ(Status("Save.txt").st_mode, Before.st_mode);
+    EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});
+}
+
+// What the system refuses of the access a new file must be given.
+enum class TRefusal
+{
+    Nothing,
+    Attribute,
+    Removal,
+    ModeChange
+};
+
+struct TAccessCase
+{
+    const char* Name;
+    bool ListOnTheFile;   // Save.txt has an access list of its own
+    bool ListInheritable; // the folder gives new files a default list
+    TRefusal Refused;
+    bool InPlace; // else replaced
+};
+
+void PrintTo(const TAccessCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class GivenAccessTest : public AccessTest, public ::testing::WithParamInterface<TAccessCase>
+{
+};
+
+// A new file that cannot be given the old one's access exactly would make the save more open, or
+// less, than the file was: the save then writes the old file in place.
+TEST_P(GivenAccessTest, saveReplacesTheFileOnlyWhereItsAccessCanBeGivenExactly)
+{
+    const TAccessCase& Case = GetParam();
+    ASSERT_EQ(chmod("Save.txt", 0604), 0);
+    if (Case.ListOnTheFile)
+        if (const std::string Why = Set("Save.txt", Acl, AccessList()); !Why.empty())
+            GTEST_SKIP() << Why;
+    if (Case.ListInheritable)
+        if (const std::string Why = Set(".", DefaultAcl, AccessList()); !Why.empty())
+            GTEST_SKIP() << Why;
+    const struct stat Before = Status("Save.txt");
+    const auto Kept = AttributeMap("Save.txt");
+
+    RefusedAttributes::Refuse(Case.Refused == TRefusal::Attribute);
+    RefusedAttributes::RefuseRemoval(Case.Refused == TRefusal::Removal);
+    RefusedAttributes::RefuseModeChange(Case.Refused == TRefusal::ModeChange);
+    WriteFileAtomically("Save.txt", NewBytes);
+    RefusedAttributes::Refuse(false);
+    RefusedAttributes::RefuseRemoval(false);
+    RefusedAttributes::RefuseModeChange(false);
+
+    EXPECT_EQ(Read("Save.txt"), NewBytes);
+    EXPECT_EQ(Status("Save.txt").st_ino == Before.st_ino, Case.InPlace)
+        << (Case.InPlace ? "replaced, not written in place" : "written in place, not replaced");
+    EXPECT_EQ(AttributeMap("Save.txt"), Kept);
+    EXPECT_EQ(Status("Save.txt").st_mode, Before.st_mode);
+    EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"}) << "a temporary left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Access, GivenAccessTest,
+    ::testing::Values(
+        TAccessCase{"PlainFile", false, false, TRefusal::Nothing, false},
+        TAccessCase{"ListGiven", true, false, TRefusal::Nothing, false},
+        TAccessCase{"InheritedListRemoved", false, true, TRefusal::Nothing, false},
+        TAccessCase{"ListThatCannotBeGiven", true, false, TRefusal::Attribute, true},
+        TAccessCase{"InheritedListThatCannotBeRemoved", false, true, TRefusal::Removal, true},
+        TAccessCase{"ModeThatCannotBeGiven", false, false, TRefusal::ModeChange, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
