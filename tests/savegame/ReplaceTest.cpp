@@ -178,20 +178,35 @@ TEST_F(FilesTest, replacedFileKeepsItsPermissionBits)
     umask(Mask);
 }
 
+// Root may give the new file any owner and group, so a file of another owner or group is
+// replaced, not written in place, and keeps both.
 TEST_F(FilesTest, replacedFileKeepsItsOwnerAndGroupWhereTheProcessMayGiveThem)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another owner";
     const passwd* Nobody = getpwnam("nobody");
     ASSERT_NE(Nobody, nullptr);
-    Write("Save.txt", OldBytes);
-    ASSERT_EQ(chown("Save.txt", Nobody->pw_uid, Nobody->pw_gid), 0);
-    ASSERT_EQ(chmod("Save.txt", 0640), 0);
-    WriteFileAtomically("Save.txt", NewBytes);
-    EXPECT_EQ(Read("Save.txt"), NewBytes);
-    EXPECT_EQ(Status("Save.txt").st_uid, Nobody->pw_uid);
-    EXPECT_EQ(Status("Save.txt").st_gid, Nobody->pw_gid);
-    EXPECT_EQ(Status("Save.txt").st_mode & 07777, 0640u);
+    const struct
+    {
+        const char* Name;
+        uid_t Owner;
+        gid_t Group;
+    } Cases[] = {{"another owner and group", Nobody->pw_uid, Nobody->pw_gid},
+                 {"another owner", Nobody->pw_uid, getegid()},
+                 {"another group", geteuid(), Nobody->pw_gid}};
+    for (const auto& Case : Cases) {
+        Write("Save.txt", OldBytes);
+        ASSERT_EQ(chown("Save.txt", Case.Owner, Case.Group), 0);
+        ASSERT_EQ(chmod("Save.txt", 0640), 0);
+        const ino_t Old = Status("Save.txt").st_ino;
+        WriteFileAtomically("Save.txt", NewBytes);
+        EXPECT_EQ(Read("Save.txt"), NewBytes) << Case.Name;
+        EXPECT_NE(Status("Save.txt").st_ino, Old) << Case.Name << ": written in place";
+        EXPECT_EQ(Status("Save.txt").st_uid, Case.Owner) << Case.Name;
+        EXPECT_EQ(Status("Save.txt").st_gid, Case.Group) << Case.Name;
+        EXPECT_EQ(Status("Save.txt").st_mode & 07777, 0640u) << Case.Name;
+        EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"}) << Case.Name;
+    }
 }
 
 // Until the folder is flushed, the rename may be lost in a power cut; the flush comes once the
