@@ -2,6 +2,8 @@
 // give the file other access than it had: told apart by the file's identity.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Child.h"
 #include "FileFolder.h"
 #include "RefusedAttributes.h"
 #include "platform/Files.h"
@@ -130,6 +133,35 @@ TEST_F(AccessTest, replacedFileKeepsEveryAttributeThatCarriesAccessAndThePlayers
     EXPECT_EQ(AttributeMap("Save.txt"), Kept);
     EXPECT_EQ(Status("Save.txt").st_mode, Before.st_mode);
     EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"});
+}
+
+// A player may write a file of his own whose group he is not in, but could not give that group
+// to a new file: the save writes in place, and the file keeps its group.
+TEST_F(AccessTest, fileOfAGroupThePlayerIsNotInIsWrittenInPlace)
+{
+    const passwd* Nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !Nobody)
+        GTEST_SKIP() << "a change of user needs root, and a user nobody to play";
+    ASSERT_NE(Nobody->pw_gid, 0u);
+    ASSERT_EQ(chmod(Folder.c_str(), 0777), 0);
+    ASSERT_EQ(chown("Save.txt", Nobody->pw_uid, 0), 0);
+    ASSERT_EQ(chmod("Save.txt", 0640), 0);
+    const struct stat Before = Status("Save.txt");
+    const int Result = InChild([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody->pw_gid) != 0 ||
+            setuid(Nobody->pw_uid) != 0)
+            return 3;
+        WriteFileAtomically("Save.txt", NewBytes);
+        return 0;
+    });
+    EXPECT_TRUE(ExitedWith(Result, 0)) << Result;
+    EXPECT_EQ(Read("Save.txt"), NewBytes);
+    const struct stat After = Status("Save.txt");
+    EXPECT_EQ(After.st_ino, Before.st_ino) << "replaced, not written in place";
+    EXPECT_EQ(After.st_uid, Nobody->pw_uid);
+    EXPECT_EQ(After.st_gid, 0u);
+    EXPECT_EQ(After.st_mode, Before.st_mode);
+    EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"}) << "a temporary left behind";
 }
 
 // What the system refuses of the access a new file must be given.

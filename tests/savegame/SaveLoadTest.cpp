@@ -261,6 +261,11 @@ enum class TBrokenPicture
     NoBitmap
 };
 
+void PrintTo(TBrokenPicture Broken, std::ostream* Out)
+{
+    *Out << (Broken == TBrokenPicture::Missing ? "missing" : "no bitmap");
+}
+
 using TColourAndPicture = std::tuple<int, TBrokenPicture>;
 
 class PictureOfAColourTest : public SaveLoadTest,
