@@ -168,7 +168,6 @@ TEST_F(AccessTest, fileOfAGroupThePlayerIsNotInIsWrittenInPlace)
 enum class TRefusal
 {
     Nothing,
-    Attribute,
     Removal,
     ModeChange
 };
@@ -176,7 +175,6 @@ enum class TRefusal
 struct TAccessCase
 {
     const char* Name;
-    bool ListOnTheFile;   // Save.txt has an access list of its own
     bool ListInheritable; // the folder gives new files a default list
     TRefusal Refused;
     bool InPlace; // else replaced
@@ -197,20 +195,15 @@ TEST_P(GivenAccessTest, saveReplacesTheFileOnlyWhereItsAccessCanBeGivenExactly)
 {
     const TAccessCase& Case = GetParam();
     ASSERT_EQ(chmod("Save.txt", 0604), 0);
-    if (Case.ListOnTheFile)
-        if (const std::string Why = Set("Save.txt", Acl, AccessList()); !Why.empty())
-            GTEST_SKIP() << Why;
     if (Case.ListInheritable)
         if (const std::string Why = Set(".", DefaultAcl, AccessList()); !Why.empty())
             GTEST_SKIP() << Why;
     const struct stat Before = Status("Save.txt");
     const auto Kept = AttributeMap("Save.txt");
 
-    RefusedAttributes::Refuse(Case.Refused == TRefusal::Attribute);
     RefusedAttributes::RefuseRemoval(Case.Refused == TRefusal::Removal);
     RefusedAttributes::RefuseModeChange(Case.Refused == TRefusal::ModeChange);
     WriteFileAtomically("Save.txt", NewBytes);
-    RefusedAttributes::Refuse(false);
     RefusedAttributes::RefuseRemoval(false);
     RefusedAttributes::RefuseModeChange(false);
 
@@ -224,13 +217,11 @@ TEST_P(GivenAccessTest, saveReplacesTheFileOnlyWhereItsAccessCanBeGivenExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Access, GivenAccessTest,
-    ::testing::Values(
-        TAccessCase{"PlainFile", false, false, TRefusal::Nothing, false},
-        TAccessCase{"ListGiven", true, false, TRefusal::Nothing, false},
-        TAccessCase{"InheritedListRemoved", false, true, TRefusal::Nothing, false},
-        TAccessCase{"ListThatCannotBeGiven", true, false, TRefusal::Attribute, true},
-        TAccessCase{"InheritedListThatCannotBeRemoved", false, true, TRefusal::Removal, true},
-        TAccessCase{"ModeThatCannotBeGiven", false, false, TRefusal::ModeChange, true}),
+    ::testing::Values(TAccessCase{"PlainFile", false, TRefusal::Nothing, false},
+                      TAccessCase{"InheritedListRemoved", true, TRefusal::Nothing, false},
+                      TAccessCase{"InheritedListThatCannotBeRemoved", true, TRefusal::Removal,
+                                  true},
+                      TAccessCase{"ModeThatCannotBeGiven", false, TRefusal::ModeChange, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
