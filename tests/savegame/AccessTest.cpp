@@ -14,7 +14,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "Child.h"
 #include "FileFolder.h"
@@ -54,26 +53,20 @@ std::string AccessList()
     return List;
 }
 
-// Every extended attribute of a file and its value, in the order the system lists them.
-std::vector<std::pair<std::string, std::string>> AttributesOf(const char* File)
+// Every extended attribute of a file and its value.
+std::map<std::string, std::string> AttributeMap(const char* File)
 {
-    std::vector<std::pair<std::string, std::string>> Result;
+    std::map<std::string, std::string> Result;
     char Names[4096];
     const ssize_t Size = llistxattr(File, Names, sizeof Names);
+    EXPECT_GE(Size, 0) << File << ": " << std::strerror(errno);
     for (ssize_t At = 0; At < Size; At += static_cast<ssize_t>(std::strlen(Names + At)) + 1) {
         char Value[4096];
         const ssize_t Length = lgetxattr(File, Names + At, Value, sizeof Value);
         EXPECT_GE(Length, 0) << Names + At;
-        Result.emplace_back(Names + At,
-                            std::string(Value, static_cast<std::size_t>(Length < 0 ? 0 : Length)));
+        Result[Names + At] = std::string(Value, static_cast<std::size_t>(Length < 0 ? 0 : Length));
     }
     return Result;
-}
-
-std::map<std::string, std::string> AttributeMap(const char* File)
-{
-    const auto Listed = AttributesOf(File);
-    return {Listed.begin(), Listed.end()};
 }
 
 class AccessTest : public FilesTest
@@ -93,7 +86,7 @@ protected:
         umask(FMask);
         FilesTest::TearDown();
     }
-    // Sets an attribute of Save.txt, or says why the test's file system cannot hold it.
+    // Sets an attribute of File, or says why the test's file system cannot hold it.
     static std::string Set(const char* File, const char* Name, const std::string& Value)
     {
         if (setxattr(File, Name, Value.data(), Value.size(), 0) == 0)
@@ -124,7 +117,8 @@ TEST_F(AccessTest, replacedFileKeepsEveryAttributeThatCarriesAccessAndThePlayers
             GTEST_SKIP() << Why;
     const struct stat Before = Status("Save.txt");
     const auto Kept = AttributeMap("Save.txt");
-    ASSERT_EQ(Kept.size(), 4u);
+    for (const auto& Attribute : Attributes)
+        ASSERT_EQ(Kept.count(Attribute.Name), 1u) << Attribute.Name;
 
     WriteFileAtomically("Save.txt", NewBytes);
 
