@@ -14,6 +14,7 @@
 #include "platform/Forms.h"
 #include "savegame/SaveFile.h"
 #include "support/GameFixture.h"
+#include "support/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -303,7 +304,8 @@ TEST_P(PictureOfAColourTest, saveHoldingTheColourIsRefusedWholeAndOthersLoad)
     TestDriver::Choose(*Form1->N5);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Kind, TestHooks::TMessageKind::Error);
-    EXPECT_NE(Messages[0].Text.find(Picture().string()), std::string::npos) << Messages[0].Text;
+    EXPECT_NE(Messages[0].Text.find(Utf8FromPath(Picture())), std::string::npos)
+        << Messages[0].Text;
     EXPECT_EQ(View(), Before);
     EXPECT_TRUE(SpritesMatchBoard());
 
