@@ -75,15 +75,64 @@ AsOrdinaryUser()
     setpriv --reuid=nobody --regid="$group" --clear-groups "$@"
 }
 
-# A folder an ordinary user may write in, outside the build folder (which may lie under /root):
-# made in TMPDIR, removed when the check ends.
+# The folders that a check builds in, outside the build tree, so that a build there is as deep as
+# the check makes it and no deeper: removed when the check passes or is skipped, kept and named
+# for a look when it fails.
+Outside=()
+LeaveOutside()
+{
+    local status=$? folder
+    for folder in "${Outside[@]}"; do
+        if ((status == 0 || status == 77)); then
+            rm -rf "$folder"
+        else
+            echo "kept for a look: $folder" >&2
+        fi
+    done
+}
+
+# MakeOutside NAME: prints a new folder in TMPDIR, or in /tmp where TMPDIR's own path is longer
+# than 60 characters, so that the depth of what is built in it is the check's choice.
+MakeOutside()
+{
+    local parent=${TMPDIR:-/tmp} folder
+    ((${#parent} <= 60)) || parent=/tmp
+    folder=$(mktemp -d "$parent/rovella-$1.XXXXXX") || Fail "no folder can be made in $parent"
+    echo "$folder"
+}
+
+# KeepOutside FOLDER: FOLDER is left as LeaveOutside says.
+KeepOutside()
+{
+    Outside+=("$1")
+    trap LeaveOutside EXIT
+}
+
+# A folder an ordinary user may write in, outside the build folder (which may lie under /root).
 Scratch=''
 MakeScratch()
 {
-    Scratch=$(mktemp -d "${TMPDIR:-/tmp}/rovella-release.XXXXXX")
-    trap 'rm -rf "$Scratch"' EXIT
+    Scratch=$(MakeOutside release)
+    KeepOutside "$Scratch"
     chmod 755 "$Scratch"
     [[ $(id -u) -ne 0 ]] || chown nobody "$Scratch"
+}
+
+# DeepFolder PARENT LENGTH: prints a path of exactly LENGTH characters below PARENT, ending in
+# /rovella, of folders named as what they are for (each shorter than any file system's limit).
+DeepFolder()
+{
+    local path=$1 length=$2 name=a-second-folder-of-another-length end=/rovella rest size
+    rest=$((length - ${#path} - ${#end}))
+    ((rest == 0 || rest >= 2)) || Fail "no path of $length characters can be made in $1"
+    while ((rest > 0)); do
+        size=$((rest - 1 < ${#name} ? rest - 1 : ${#name}))
+        # A last folder of one character at least.
+        ((rest - size - 1 != 1)) || size=$((size - 1))
+        path+=/${name:0:size}
+        rest=$((rest - size - 1))
+    done
+    echo "$path$end"
 }
 
 # DistributionBuild FOLDER LOG [OPTION...]: dpkg-buildpackage of the release archive in FOLDER,
@@ -227,18 +276,33 @@ CacheValue()
     sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
 }
 
-# SecondBuild KIND FIRST BUILDER: unpacks the archive in a folder of its own and runs BUILDER there
-# with FIRST's settings as its arguments. Second names the folder.
+# How deep the second builds lie: a folder path of 300 characters, so that the packaging's depth
+# is tried by these checks themselves. makensis 3.08 aborts ("stack smashing detected") once the
+# folder of the script it is given passes 260 characters, and cpack gives it
+# BUILD/_CPack_Packages/win64/NSIS/project.nsi: the Windows build lies as deep as that allows.
+SecondDepth=300
+NsisFolderLimit=260
+
+# SecondBuild KIND FIRST BUILDER [LENGTH]: unpacks the archive in a folder of its own outside the
+# build tree, its path LENGTH characters long (SecondDepth by default; one less where the first
+# build's sources lie as deep, as the second must differ), and runs BUILDER there with FIRST's
+# settings as its arguments. Second names the folder; its log is RELEASE_WORK/same-bytes-KIND.log.
 Second=''
 SecondBuild()
 {
-    local kind=$1 first=$2 builder=$3 settings
+    local kind=$1 first=$2 builder=$3 length=${4:-$SecondDepth} settings log
     NeedRelease
     [[ -f $first/CMakeCache.txt ]] || Fail "$first is no configured build folder"
     mapfile -t settings < <(SettingsOf "$first")
-    Second=$RELEASE_WORK/same-bytes-$kind/a-second-folder-of-another-length/rovella
-    rm -rf "$RELEASE_WORK/same-bytes-$kind"
+    local home outside
+    home=$(CacheValue "$first" CMAKE_HOME_DIRECTORY)
+    ((${#home} != length)) || length=$((length - 1))
+    outside=$(MakeOutside "$kind")
+    KeepOutside "$outside"
+    Second=$(DeepFolder "$outside" "$length")
+    log=$RELEASE_WORK/same-bytes-$kind.log
     mkdir -p "$Second"
+    echo "the second $kind build: ${#Second} characters, in $Second"
     tar -xzf "$Release" -C "$Second" --strip-components=1
     # A day before the commit, where the checkout's are later than it: the tools that clamp the
     # times they store to the time of the sources keep an earlier one as it is. (A time still to
@@ -247,8 +311,8 @@ SecondBuild()
     # The generator is no cache setting of a new build folder but the environment's.
     (cd "$Second" && unset SOURCE_DATE_EPOCH &&
         CMAKE_GENERATOR=$(CacheValue "$first" CMAKE_GENERATOR) "$builder" "${first##*/}" "${settings[@]}") \
-        >"$Second.log" 2>&1 ||
-        Fail "the second $kind build failed; the end of its log:"$'\n'"$(tail -n 40 "$Second.log")"
+        >"$log" 2>&1 ||
+        Fail "the second $kind build failed; the end of its log:"$'\n'"$(tail -n 40 "$log")"
 }
 
 # SameBytes KIND FIRST_FOLDER SECOND_FOLDER NAME...: each NAME (a pattern), in both folders, must
@@ -313,7 +377,9 @@ windowsPackagesAreTheSameBytesFromAnotherFolder()
         echo "skipped: no Windows build with its packages in $first (its tests make them)"
         exit 77
     fi
-    SecondBuild windows "$first" BuildWindowsRelease
+    local nsis=/${first##*/}/_CPack_Packages/win64/NSIS
+    SecondBuild windows "$first" BuildWindowsRelease \
+        $((SecondDepth < NsisFolderLimit - ${#nsis} ? SecondDepth : NsisFolderLimit - ${#nsis}))
     SameBytes windows "$first" "$Second/${first##*/}" "${artefacts[@]}"
 }
 
@@ -338,10 +404,11 @@ webPackageIsTheSameBytesFromAnotherFolder()
         echo "skipped: no web build in $first"
         exit 77
     fi
-    local packed=$RELEASE_WORK/same-bytes-web-first
-    rm -rf "$packed"
-    cpack --config "$first/CPackConfig.cmake" -B "$packed" >"$packed.log" 2>&1 ||
-        Fail "cpack failed in $first:"$'\n'"$(cat "$packed.log")"
+    local packed log=$RELEASE_WORK/same-bytes-web-first.log
+    packed=$(MakeOutside web-first)
+    KeepOutside "$packed"
+    cpack --config "$first/CPackConfig.cmake" -B "$packed" >"$log" 2>&1 ||
+        Fail "cpack failed in $first:"$'\n'"$(cat "$log")"
     SecondBuild web "$first" BuildWebRelease
     SameBytes web "$packed" "$Second/${first##*/}" "$zip"
 }
