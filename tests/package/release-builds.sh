@@ -75,39 +75,6 @@ AsOrdinaryUser()
     setpriv --reuid=nobody --regid="$group" --clear-groups "$@"
 }
 
-# The folders that a check builds in, outside the build tree, so that a build there is as deep as
-# the check makes it and no deeper: removed when the check passes or is skipped, kept and named
-# for a look when it fails.
-Outside=()
-LeaveOutside()
-{
-    local status=$? folder
-    for folder in "${Outside[@]}"; do
-        if ((status == 0 || status == 77)); then
-            rm -rf "$folder"
-        else
-            echo "kept for a look: $folder" >&2
-        fi
-    done
-}
-
-# MakeOutside NAME: prints a new folder in TMPDIR, or in /tmp where TMPDIR's own path is longer
-# than 60 characters, so that the depth of what is built in it is the check's choice.
-MakeOutside()
-{
-    local parent=${TMPDIR:-/tmp} folder
-    ((${#parent} <= 60)) || parent=/tmp
-    folder=$(mktemp -d "$parent/rovella-$1.XXXXXX") || Fail "no folder can be made in $parent"
-    echo "$folder"
-}
-
-# KeepOutside FOLDER: FOLDER is left as LeaveOutside says.
-KeepOutside()
-{
-    Outside+=("$1")
-    trap LeaveOutside EXIT
-}
-
 # A folder an ordinary user may write in, outside the build folder (which may lie under /root).
 Scratch=''
 MakeScratch()
@@ -218,7 +185,11 @@ distributionUploadPassesLintian()
     NeedTool lintian lintian
     local changes=("$RELEASE_WORK"/deb/*.changes) report status=0
     [[ -f ${changes[0]} ]] || Fail "no .changes: buildsAsADistributionDoes did not run"
-    report=$(lintian --display-info --no-override --color never "${changes[0]}" 2>&1) || status=$?
+    local temporary
+    temporary=$(MakeOutside lintian)
+    KeepOutside "$temporary"
+    report=$(TMPDIR=$temporary lintian --display-info --no-override --color never "${changes[0]}" 2>&1) ||
+        status=$?
     report=$(grep -v -e '^running with root privileges is not recommended!$' \
         -e '^W: rovella: initial-upload-closes-no-bugs ' <<<"$report" || true)
     echo "lintian: exit status $status, ${#report} characters of report"
