@@ -247,12 +247,9 @@ CacheValue()
     sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
 }
 
-# How deep the second builds lie: a folder path of 300 characters, so that the packaging's depth
-# is tried by these checks themselves. makensis 3.08 aborts ("stack smashing detected") once the
-# folder of the script it is given passes 260 characters, and cpack gives it
-# BUILD/_CPack_Packages/win64/NSIS/project.nsi: the Windows build lies as deep as that allows.
+# How deep the second builds lie: a folder path of 300 characters, so that the depth of the builds
+# and of their packaging is tried by these checks themselves.
 SecondDepth=300
-NsisFolderLimit=260
 
 # SecondBuild KIND FIRST BUILDER [LENGTH]: unpacks the archive in a folder of its own outside the
 # build tree, its path LENGTH characters long (SecondDepth by default; one less where the first
@@ -332,7 +329,7 @@ BuildWindowsRelease()
     shift
     cmake --preset windows -B "$build" "$@" -DBUILD_TESTING=OFF
     cmake --build "$build" -j"$(nproc)"
-    (cd "$build" && cpack -G ZIP --config CPackConfig.cmake && cpack -G NSIS --config CPackConfig.cmake)
+    bash tests/winpackage/make-packages.sh cpack "$build" "$Version"
 }
 
 # The first is ROVELLA_WINDOWS_BUILD, once its tests have made its packages; where it is not set,
@@ -348,9 +345,7 @@ windowsPackagesAreTheSameBytesFromAnotherFolder()
         echo "skipped: no Windows build with its packages in $first (its tests make them)"
         exit 77
     fi
-    local nsis=/${first##*/}/_CPack_Packages/win64/NSIS
-    SecondBuild windows "$first" BuildWindowsRelease \
-        $((SecondDepth < NsisFolderLimit - ${#nsis} ? SecondDepth : NsisFolderLimit - ${#nsis}))
+    SecondBuild windows "$first" BuildWindowsRelease
     SameBytes windows "$first" "$Second/${first##*/}" "${artefacts[@]}"
 }
 
