@@ -6,8 +6,8 @@
 # It is the one test that touches the machine outside its own folder, and does so on purpose: the
 # package's files under /usr, dpkg's database and /run/lock/rovella-package-test; the player's
 # home is a folder of its own in /tmp. Every other test writes only in folders it made itself
-# (beside what the X and Wine servers that some start always keep in /tmp: their sockets and
-# locks).
+# (beside what the X and Wine servers that some start keep where they always do: their sockets
+# and locks in /tmp, Wine's server folders in the temporary folder).
 #
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # Deb, PACKAGE_WORK and the helpers are run-check.sh's
