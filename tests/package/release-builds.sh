@@ -75,15 +75,31 @@ AsOrdinaryUser()
     setpriv --reuid=nobody --regid="$group" --clear-groups "$@"
 }
 
-# A folder an ordinary user may write in, outside the build folder (which may lie under /root):
-# made in TMPDIR, removed when the check ends.
+# A folder an ordinary user may write in, outside the build folder (which may lie under /root).
 Scratch=''
 MakeScratch()
 {
-    Scratch=$(mktemp -d "${TMPDIR:-/tmp}/rovella-release.XXXXXX")
-    trap 'rm -rf "$Scratch"' EXIT
+    Scratch=$(MakeOutside release)
+    KeepOutside "$Scratch"
     chmod 755 "$Scratch"
     [[ $(id -u) -ne 0 ]] || chown nobody "$Scratch"
+}
+
+# DeepFolder PARENT LENGTH: prints a path of exactly LENGTH characters below PARENT, ending in
+# /rovella, of folders named as what they are for (each shorter than any file system's limit).
+DeepFolder()
+{
+    local path=$1 length=$2 name=a-second-folder-of-another-length end=/rovella rest size
+    rest=$((length - ${#path} - ${#end}))
+    ((rest == 0 || rest >= 2)) || Fail "no path of $length characters can be made in $1"
+    while ((rest > 0)); do
+        size=$((rest - 1 < ${#name} ? rest - 1 : ${#name}))
+        # A last folder of one character at least.
+        ((rest - size - 1 != 1)) || size=$((size - 1))
+        path+=/${name:0:size}
+        rest=$((rest - size - 1))
+    done
+    echo "$path$end"
 }
 
 # DistributionBuild FOLDER LOG [OPTION...]: dpkg-buildpackage of the release archive in FOLDER,
@@ -169,7 +185,11 @@ distributionUploadPassesLintian()
     NeedTool lintian lintian
     local changes=("$RELEASE_WORK"/deb/*.changes) report status=0
     [[ -f ${changes[0]} ]] || Fail "no .changes: buildsAsADistributionDoes did not run"
-    report=$(lintian --display-info --no-override --color never "${changes[0]}" 2>&1) || status=$?
+    local temporary
+    temporary=$(MakeOutside lintian)
+    KeepOutside "$temporary"
+    report=$(TMPDIR=$temporary lintian --display-info --no-override --color never "${changes[0]}" 2>&1) ||
+        status=$?
     report=$(grep -v -e '^running with root privileges is not recommended!$' \
         -e '^W: rovella: initial-upload-closes-no-bugs ' <<<"$report" || true)
     echo "lintian: exit status $status, ${#report} characters of report"
@@ -227,18 +247,30 @@ CacheValue()
     sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
 }
 
-# SecondBuild KIND FIRST BUILDER: unpacks the archive in a folder of its own and runs BUILDER there
-# with FIRST's settings as its arguments. Second names the folder.
+# How deep the second builds lie: a folder path of 300 characters, so that the depth of the builds
+# and of their packaging is tried by these checks themselves.
+SecondDepth=300
+
+# SecondBuild KIND FIRST BUILDER [LENGTH]: unpacks the archive in a folder of its own outside the
+# build tree, its path LENGTH characters long (SecondDepth by default; one less where the first
+# build's sources lie as deep, as the second must differ), and runs BUILDER there with FIRST's
+# settings as its arguments. Second names the folder; its log is RELEASE_WORK/same-bytes-KIND.log.
 Second=''
 SecondBuild()
 {
-    local kind=$1 first=$2 builder=$3 settings
+    local kind=$1 first=$2 builder=$3 length=${4:-$SecondDepth} settings log
     NeedRelease
     [[ -f $first/CMakeCache.txt ]] || Fail "$first is no configured build folder"
     mapfile -t settings < <(SettingsOf "$first")
-    Second=$RELEASE_WORK/same-bytes-$kind/a-second-folder-of-another-length/rovella
-    rm -rf "$RELEASE_WORK/same-bytes-$kind"
+    local home outside
+    home=$(CacheValue "$first" CMAKE_HOME_DIRECTORY)
+    ((${#home} != length)) || length=$((length - 1))
+    outside=$(MakeOutside "$kind")
+    KeepOutside "$outside"
+    Second=$(DeepFolder "$outside" "$length")
+    log=$RELEASE_WORK/same-bytes-$kind.log
     mkdir -p "$Second"
+    echo "the second $kind build: ${#Second} characters, in $Second"
     tar -xzf "$Release" -C "$Second" --strip-components=1
     # A day before the commit, where the checkout's are later than it: the tools that clamp the
     # times they store to the time of the sources keep an earlier one as it is. (A time still to
@@ -247,8 +279,8 @@ SecondBuild()
     # The generator is no cache setting of a new build folder but the environment's.
     (cd "$Second" && unset SOURCE_DATE_EPOCH &&
         CMAKE_GENERATOR=$(CacheValue "$first" CMAKE_GENERATOR) "$builder" "${first##*/}" "${settings[@]}") \
-        >"$Second.log" 2>&1 ||
-        Fail "the second $kind build failed; the end of its log:"$'\n'"$(tail -n 40 "$Second.log")"
+        >"$log" 2>&1 ||
+        Fail "the second $kind build failed; the end of its log:"$'\n'"$(tail -n 40 "$log")"
 }
 
 # SameBytes KIND FIRST_FOLDER SECOND_FOLDER NAME...: each NAME (a pattern), in both folders, must
@@ -297,7 +329,7 @@ BuildWindowsRelease()
     shift
     cmake --preset windows -B "$build" "$@" -DBUILD_TESTING=OFF
     cmake --build "$build" -j"$(nproc)"
-    (cd "$build" && cpack -G ZIP --config CPackConfig.cmake && cpack -G NSIS --config CPackConfig.cmake)
+    bash tests/winpackage/make-packages.sh cpack "$build" "$Version"
 }
 
 # The first is ROVELLA_WINDOWS_BUILD, once its tests have made its packages; where it is not set,
@@ -338,10 +370,11 @@ webPackageIsTheSameBytesFromAnotherFolder()
         echo "skipped: no web build in $first"
         exit 77
     fi
-    local packed=$RELEASE_WORK/same-bytes-web-first
-    rm -rf "$packed"
-    cpack --config "$first/CPackConfig.cmake" -B "$packed" >"$packed.log" 2>&1 ||
-        Fail "cpack failed in $first:"$'\n'"$(cat "$packed.log")"
+    local packed log=$RELEASE_WORK/same-bytes-web-first.log
+    packed=$(MakeOutside web-first)
+    KeepOutside "$packed"
+    cpack --config "$first/CPackConfig.cmake" -B "$packed" >"$log" 2>&1 ||
+        Fail "cpack failed in $first:"$'\n'"$(cat "$log")"
     SecondBuild web "$first" BuildWebRelease
     SameBytes web "$packed" "$Second/${first##*/}" "$zip"
 }

@@ -47,6 +47,39 @@ ExpectIn()
     done
 }
 
+# The folders that a check builds or lets a tool work in, outside the build tree, so that a build
+# there is as deep as the check makes it and no deeper, and nothing is left in TMPDIR: removed when
+# the check passes or is skipped, kept and named for a look when it fails.
+Outside=()
+LeaveOutside()
+{
+    local status=$? folder
+    for folder in "${Outside[@]}"; do
+        if ((status == 0 || status == 77)); then
+            rm -rf "$folder"
+        else
+            echo "kept for a look: $folder" >&2
+        fi
+    done
+}
+
+# MakeOutside NAME: prints a new folder in TMPDIR, or in /tmp where TMPDIR's own path is longer
+# than 60 characters, so that the depth of what is built in it is the check's choice.
+MakeOutside()
+{
+    local parent=${TMPDIR:-/tmp} folder
+    ((${#parent} <= 60)) || parent=/tmp
+    folder=$(mktemp -d "$parent/rovella-$1.XXXXXX") || Fail "no folder can be made in $parent"
+    echo "$folder"
+}
+
+# KeepOutside FOLDER: FOLDER is left as LeaveOutside says.
+KeepOutside()
+{
+    Outside+=("$1")
+    trap LeaveOutside EXIT
+}
+
 buildsThePackage()
 {
     NeedTool dpkg-deb dpkg
@@ -65,9 +98,12 @@ buildsThePackage()
 lintianFindsNothing()
 {
     NeedTool lintian lintian
-    local report status=0
-    report=$(lintian --pedantic --display-info --display-experimental --no-override \
-        --color never "$Deb" 2>&1) || status=$?
+    local report status=0 temporary
+    # lintian leaves files of its own in TMPDIR.
+    temporary=$(MakeOutside lintian)
+    KeepOutside "$temporary"
+    report=$(TMPDIR=$temporary lintian --pedantic --display-info --display-experimental \
+        --no-override --color never "$Deb" 2>&1) || status=$?
     # Said on standard error whenever lintian runs as root, as it does in a container.
     report=$(grep -v '^running with root privileges is not recommended!$' <<<"$report" || true)
     echo "lintian: exit status $status, ${#report} characters of report"

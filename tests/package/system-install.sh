@@ -3,6 +3,11 @@
 #
 # It changes the system, so it runs only as root, and it never leaves the package behind: a copy
 # installed before it is removed first, and whatever happens, the package is removed at the end.
+# It is the one test that touches the machine outside its own folder, and does so on purpose: the
+# package's files under /usr, dpkg's database and /run/lock/rovella-package-test; the player's
+# home is a folder of its own in /tmp. Every other test writes only in folders it made itself
+# (beside what the X and Wine servers that some start keep where they always do: their sockets
+# and locks in /tmp, Wine's server folders in the temporary folder).
 #
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # Deb, PACKAGE_WORK and the helpers are run-check.sh's

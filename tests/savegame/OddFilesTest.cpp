@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -78,6 +79,36 @@ std::string MakeSocket(const char* Name)
     return Made(Bound);
 }
 
+// Save.txt as a link to a null (minor 3) or zero (minor 5) device. A wrong save follows the link
+// and renames a file of its own over the device: were that the machine's own, every program there
+// would lose it. So the device is a node of the folder's own, which only root may make; the
+// machine's is taken only by a user who may change neither it nor the folder that holds it.
+std::string LinkToADevice(const char* Node, unsigned int Minor, const char* Machines)
+{
+    if (mknod(Node, S_IFCHR | 0666, makedev(1, Minor)) == 0)
+        return Made(symlink(Node, "Save.txt"));
+    const int Why = errno;
+    if (geteuid() == 0)
+        return std::string("root may replace the machine's device, and cannot make one here: ") +
+               std::strerror(Why);
+    if (faccessat(AT_FDCWD, "/dev", W_OK, AT_EACCESS) == 0)
+        return "this user may write in /dev, and so replace its devices";
+    return Made(symlink(Machines, "Save.txt"));
+}
+
+// What stands under each name in the test's folder, links not followed.
+std::map<std::string, mode_t> Kinds(const std::set<std::string>& Names)
+{
+    std::map<std::string, mode_t> Result;
+    for (const std::string& Name : Names) {
+        struct stat Status
+        {
+        };
+        Result[Name] = lstat(Name.c_str(), &Status) == 0 ? Status.st_mode & S_IFMT : 0;
+    }
+    return Result;
+}
+
 class OddFileTest : public FilesTest, public ::testing::WithParamInterface<TOddFile>
 {
 };
@@ -89,10 +120,16 @@ TEST_P(OddFileTest, isNeitherReadNorWrittenAndNothingWaitsOnIt)
     if (const std::string Why = Case.Make(); !Why.empty())
         GTEST_SKIP() << Why;
     const std::set<std::string> Before = Names();
+    const std::map<std::string, mode_t> KindsBefore = Kinds(Before);
     const mode_t Kind = Status("Save.txt").st_mode & S_IFMT;
     const std::string Why = std::string(Case.Reason) + ".";
     try {
-        ReadFileInPieces("Save.txt", [](std::string_view) { return true; });
+        // A zero device read would never end: a megabyte is enough to know it was read.
+        std::size_t Got = 0;
+        ReadFileInPieces("Save.txt", [&](std::string_view Piece) {
+            Got += Piece.size();
+            return Got < (std::size_t{1} << 20);
+        });
         ADD_FAILURE() << "read";
     } catch (const EFOpenError& E) {
         EXPECT_EQ(E.Message(), "Не удаётся открыть файл \"" + FullPath("Save.txt") + "\": " + Why);
@@ -105,6 +142,7 @@ TEST_P(OddFileTest, isNeitherReadNorWrittenAndNothingWaitsOnIt)
                   "Не удаётся открыть для записи файл \"" + FullPath("Save.txt") + "\": " + Why);
     }
     EXPECT_EQ(Names(), Before) << "a temporary left behind";
+    EXPECT_EQ(Kinds(Names()), KindsBefore) << "a file replaced";
     EXPECT_EQ(Status("Save.txt").st_mode & S_IFMT, Kind);
     if (S_ISFIFO(Kind) || fs::exists("pipe")) {
         // Nothing went into the pipe: a reader that opens it now finds it empty.
@@ -124,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Made(mkfifo("pipe", 0666) || symlink("pipe", "Save.txt")); },
                  "это канал, а не файл"},
         TOddFile{"Socket", [] { return MakeSocket("Save.txt"); }, "это сокет, а не файл"},
-        TOddFile{"LinkToTheNullDevice", [] { return Made(symlink("/dev/null", "Save.txt")); },
+        TOddFile{"LinkToTheNullDevice", [] { return LinkToADevice("null", 3, "/dev/null"); },
                  "это устройство, а не файл"},
-        TOddFile{"LinkToTheZeroDevice", [] { return Made(symlink("/dev/zero", "Save.txt")); },
+        TOddFile{"LinkToTheZeroDevice", [] { return LinkToADevice("zero", 5, "/dev/zero"); },
                  "это устройство, а не файл"},
         // A null device of the folder's own, as root may make one.
         TOddFile{"DeviceNode",
