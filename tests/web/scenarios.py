@@ -146,7 +146,7 @@ def load_at_once_after_the_start_waits_for_the_kept_save(site):
               } });
               return request;
             };""")
-        browser.open(browser.driver.current_url, painted=False)
+        browser.open(browser.current_url(), painted=False)
         wait_for(lambda: browser.js("return !!document.querySelector('.rovella-menubar') &&"
                                     " window.rovellaStorageAnswers.length > 0;"),
                  'the menu bar and the storage opened')
@@ -342,7 +342,7 @@ def missing_picture_is_reported_as_a_missing_file(site):
 
 def second_visit_starts_without_the_network(site):
     with session(site) as (server, browser):
-        manifest = browser.driver.execute_async_script("""
+        manifest = browser.js_async("""
             var done = arguments[arguments.length - 1];
             fetch(document.querySelector('link[rel=manifest]').href).then(function (r) {
               return r.json(); }).then(function (m) {
@@ -372,7 +372,7 @@ def a_new_site_takes_the_place_of_the_kept_one(site):
         copy = os.path.join(folder, 'site')
         shutil.copytree(site, copy)
         with session(copy) as (server, browser):
-            stores = lambda: browser.driver.execute_async_script(
+            stores = lambda: browser.js_async(
                 "var done = arguments[arguments.length - 1];"
                 "caches.keys().then(done, function () { done(null); });")
             wait_for(lambda: browser.js('return !!navigator.serviceWorker.controller;'),
