@@ -309,12 +309,19 @@ def sideways_phone_shows_the_whole_window(site):
 
 SHIFTS = """
     window.rovellaShift = 0;
+    window.rovellaMoved = [];
     window.rovellaFiles = null;
     if (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes &&
         PerformanceObserver.supportedEntryTypes.indexOf('layout-shift') >= 0) {
       new PerformanceObserver(function (list) {
         list.getEntries().forEach(function (e) {
-          if (!e.hadRecentInput) window.rovellaShift += e.value;
+          if (e.hadRecentInput) return;
+          window.rovellaShift += e.value;
+          (e.sources || []).forEach(function (source) {
+            var node = source.node;
+            if (node && node.nodeType !== 1) node = node.parentElement;
+            window.rovellaMoved.push(node ? node.id || node.className || node.tagName : '?');
+          });
         });
       }).observe({ type: 'layout-shift', buffered: true });
     } else {
@@ -343,6 +350,10 @@ def cold_start_on_a_slow_network_does_not_move_the_page(site):
                                "return [f.disabled, r.left, r.top, r.width, r.height];")
             first = browser.js('return window.rovellaFiles;')
             expect(shift <= 0.05, 'the page moved by %.3f on %s' % (shift, page))
+            # Nor does any of it move a little: the window and the controls keep their place
+            # from the first paint.
+            moved = browser.js('return window.rovellaMoved;')
+            expect(not moved, 'moved on %s: %s' % (page, moved))
             expect(first[0] and not files[0], 'the file controls before and after the start: '
                    '%s, %s' % (first, files))
             expect(all(abs(a - b) < 0.5 for a, b in zip(first[1:], files[1:])),
