@@ -100,7 +100,8 @@ def menus_by_keyboard(site):
         for key in ('F10', 'Alt'):
             browser.press_key(key)
             expect(focused(browser) == 'Игра', '%s highlights %r' % (key, focused(browser)))
-            expect(visible_focus(browser) is not False, 'the highlight after %s is not shown' % key)
+            expect(visible_focus(browser) is not False,
+                   'the highlight after %s is not shown' % key)
             expect(open_list(browser) is None, '%s opened a list' % key)
             steps = [('Right', 'Помощь'), ('Right', 'Игра'), ('Left', 'Помощь'),
                      ('Left', 'Игра')]
@@ -113,13 +114,22 @@ def menus_by_keyboard(site):
         # Down opens the list at its first item; the separators are passed over; Escape closes
         # the list, and a second leaves the bar.
         browser.press_key('F10')
-        steps = [('Down', 'Новая игра', 'Игра'), ('Down', 'Сохранить игру', 'Игра'),
-                 ('Down', 'Загрузить игру', 'Игра'), ('Down', 'Выход', 'Игра'),
-                 ('Down', 'Новая игра', 'Игра'), ('Up', 'Выход', 'Игра'),
-                 ('Right', 'Справка', 'Помощь'), ('Down', 'О програме...', 'Помощь'),
-                 ('Escape', 'Помощь', None), ('Enter', 'Справка', 'Помощь'),
-                 ('Escape', 'Помощь', None), ('x', 'Помощь', None),
-                 ('Escape', None, None)]
+        steps = [
+            # key, what has the focus then, whose list is open
+            ('Down', 'Новая игра', 'Игра'),
+            ('Down', 'Сохранить игру', 'Игра'),
+            ('Down', 'Загрузить игру', 'Игра'),
+            ('Down', 'Выход', 'Игра'),
+            ('Down', 'Новая игра', 'Игра'),
+            ('Up', 'Выход', 'Игра'),
+            ('Right', 'Справка', 'Помощь'),
+            ('Down', 'О програме...', 'Помощь'),
+            ('Escape', 'Помощь', None),
+            ('Enter', 'Справка', 'Помощь'),
+            ('Escape', 'Помощь', None),
+            ('x', 'Помощь', None),
+            ('Escape', None, None),
+        ]
         for step, expected, listed in steps:
             browser.press_key(step)
             expect((focused(browser), open_list(browser)) == (expected, listed),
@@ -249,11 +259,14 @@ def pinch_out(browser, x, y):
     """Two fingers drawn apart about (x, y)."""
     if engine() != 'chromium':
         raise Unsupported('only the DevTools protocol gives two fingers at once')
-    fingers = lambda apart: [{'x': x - apart, 'y': y, 'id': 1}, {'x': x + apart, 'y': y, 'id': 2}]
-    browser.cdp('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': fingers(10)})
+    def touch(kind, apart=None):
+        points = [] if apart is None else [{'x': x - apart, 'y': y, 'id': 1},
+                                           {'x': x + apart, 'y': y, 'id': 2}]
+        browser.cdp('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+    touch('touchStart', 10)
     for apart in range(16, 120, 6):
-        browser.cdp('Input.dispatchTouchEvent', {'type': 'touchMove', 'touchPoints': fingers(apart)})
-    browser.cdp('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        touch('touchMove', apart)
+    touch('touchEnd')
 
 
 def pinch_magnifies_the_page_and_keeps_its_layout(site):
