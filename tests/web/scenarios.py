@@ -53,7 +53,7 @@ def start_shows_board_three_balls_counters_and_title(site):
         expect(len(browser.board()) == 3, 'three balls, not %s' % sorted(browser.board()))
         expect(browser.panels() == [FACE_LINES + '0', FACE_POINTS + '0'], browser.panels())
         labels = browser.js("return Array.from(document.querySelectorAll("
-                            "'.rovella-menubar [role=menuitem] > .rovella-label'))"
+                            "'.rovella-menubar .rovella-label[role=menuitem]'))"
                             ".map(function (l) { return l.textContent; });")
         expect(labels == ['Игра', 'Новая игра', 'Сохранить игру', 'Загрузить игру', 'Выход',
                           'Помощь', 'Справка', 'О програме...'], labels)
