@@ -159,7 +159,9 @@ var RovellaMenuBar = (function () {
     }
     var Focused = document.activeElement;
     if (!InBar(Focused) || !Focused.classList.contains('rovella-label')) return;
-    if (Event.key === 'Tab') {
+    // WebKitGTK names the key of Shift+Tab "Unidentified" (GTK's ISO_Left_Tab); its code is
+    // still Tab's.
+    if (Event.key === 'Tab' || Event.code === 'Tab') {
       CloseList();
       return;
     }

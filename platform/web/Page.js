@@ -228,7 +228,9 @@ var RovellaPage = (function () {
         if (Event.key === 'Enter' || Event.key === 'Escape') {
           Event.preventDefault();
           Done();
-        } else if (Event.key === 'Tab') {
+        } else if (Event.key === 'Tab' || Event.code === 'Tab') {
+          // WebKitGTK names the key of Shift+Tab "Unidentified" (GTK's ISO_Left_Tab); its code
+          // is still Tab's.
           // The button is the box's one control: Tab keeps to it rather than leaving for the
           // browser's own controls.
           Event.preventDefault();

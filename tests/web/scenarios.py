@@ -101,9 +101,10 @@ def right_button_release_sends_the_ball_and_the_board_has_no_context_menu(site):
             var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
             return !document.querySelector('.rovella-canvas').dispatchEvent(e);""")
         expect(prevented, 'the board lets the context menu open')
+        # WebKit knows user-select by its prefixed name alone.
         style = browser.js("var s = getComputedStyle(document.querySelector('.rovella-client'));"
-                           "return [s.touchAction, getComputedStyle(document.querySelector("
-                           "'.rovella-window')).userSelect];")
+                           "var w = getComputedStyle(document.querySelector('.rovella-window'));"
+                           "return [s.touchAction, w.userSelect || w.webkitUserSelect];")
         expect(style == ['none', 'none'], 'touch-action and user-select: %s' % style)
 
 
