@@ -229,10 +229,9 @@ var RovellaPage = (function () {
           Event.preventDefault();
           Done();
         } else if (Event.key === 'Tab' || Event.code === 'Tab') {
-          // WebKitGTK names the key of Shift+Tab "Unidentified" (GTK's ISO_Left_Tab); its code
-          // is still Tab's.
           // The button is the box's one control: Tab keeps to it rather than leaving for the
-          // browser's own controls.
+          // browser's own controls. WebKitGTK names the key of Shift+Tab "Unidentified" (GTK's
+          // ISO_Left_Tab); its code is still Tab's.
           Event.preventDefault();
           Ok.focus();
         }

@@ -54,44 +54,58 @@ def page_for(way):
     return PHONE if way == 'touch' else {}
 
 
+def closing_press_goes_no_further(site, way):
+    with session(site, **page_for(way)) as (_, browser):
+        load_board(browser, {(0, 0): 1})
+        press(browser, way, *browser.client_point(15, 15))
+        press_title(browser, way, 'Игра')
+        expect(open_list(browser) == 'Игра', 'the list by %s' % way)
+        # A free cell away from the list: the press only closes the list, and the ball is
+        # still the selected one at its cell, which the next press sends.
+        press(browser, way, *browser.client_point(8 * 30 + 15, 8 * 30 + 15))
+        expect(open_list(browser) is None, 'the list stays open after a %s press' % way)
+        press(browser, way, *browser.client_point(15, 45))
+        wait_for(lambda: (lambda b: (0, 1) in b and len(b) == 4)(browser.board()),
+                 'the ball at the cell below and three new balls (%s)' % way)
+        # Nor does a press on the close button close the window; the box chosen after it
+        # comes from the window still there.
+        press_title(browser, way, 'Игра')
+        press(browser, way, *browser.element_centre('.rovella-close'))
+        expect(open_list(browser) is None, 'the list stays open by %s' % way)
+        press_title(browser, way, 'Помощь')
+        press(browser, way, *browser.element_centre(
+            '.rovella-list:not([hidden]) .rovella-label', 'О програме...'))
+        browser.wait_dialog('the about box')
+        expect(browser.js("return !!document.querySelector('.rovella-window');"),
+               'the press on the close button closed the window (%s)' % way)
+        browser.close_dialog()
+
+
+def other_title_opens_at_one_press(site, way):
+    with session(site, **page_for(way)) as (_, browser):
+        press_title(browser, way, 'Игра')
+        expect(open_list(browser) == 'Игра', 'Игра by %s' % way)
+        press_title(browser, way, 'Помощь')
+        expect(open_list(browser) == 'Помощь', 'after one %s press on Помощь: %r' %
+               (way, open_list(browser)))
+        press_title(browser, way, 'Помощь')
+        expect(open_list(browser) is None, 'a second %s press keeps Помощь open' % way)
+
+
 def press_that_closes_a_menu_goes_no_further(site):
-    for way in ('mouse', 'touch'):
-        with session(site, **page_for(way)) as (_, browser):
-            load_board(browser, {(0, 0): 1})
-            press(browser, way, *browser.client_point(15, 15))
-            press_title(browser, way, 'Игра')
-            expect(open_list(browser) == 'Игра', 'the list by %s' % way)
-            # A free cell away from the list: the press only closes the list, and the ball is
-            # still the selected one at its cell, which the next press sends.
-            press(browser, way, *browser.client_point(8 * 30 + 15, 8 * 30 + 15))
-            expect(open_list(browser) is None, 'the list stays open after a %s press' % way)
-            press(browser, way, *browser.client_point(15, 45))
-            wait_for(lambda: (lambda b: (0, 1) in b and len(b) == 4)(browser.board()),
-                     'the ball at the cell below and three new balls (%s)' % way)
-            # Nor does a press on the close button close the window; the box chosen after it
-            # comes from the window still there.
-            press_title(browser, way, 'Игра')
-            press(browser, way, *browser.element_centre('.rovella-close'))
-            expect(open_list(browser) is None, 'the list stays open by %s' % way)
-            press_title(browser, way, 'Помощь')
-            press(browser, way, *browser.element_centre(
-                '.rovella-list:not([hidden]) .rovella-label', 'О програме...'))
-            browser.wait_dialog('the about box')
-            expect(browser.js("return !!document.querySelector('.rovella-window');"),
-                   'the press on the close button closed the window (%s)' % way)
-            browser.close_dialog()
+    closing_press_goes_no_further(site, 'mouse')
 
 
-def one_press_on_the_other_title_opens_it(site):
-    for way in ('mouse', 'touch'):
-        with session(site, **page_for(way)) as (_, browser):
-            press_title(browser, way, 'Игра')
-            expect(open_list(browser) == 'Игра', 'Игра by %s' % way)
-            press_title(browser, way, 'Помощь')
-            expect(open_list(browser) == 'Помощь', 'after one %s press on Помощь: %r' %
-                   (way, open_list(browser)))
-            press_title(browser, way, 'Помощь')
-            expect(open_list(browser) is None, 'a second %s press keeps Помощь open' % way)
+def tap_that_closes_a_menu_goes_no_further(site):
+    closing_press_goes_no_further(site, 'touch')
+
+
+def one_click_on_the_other_title_opens_it(site):
+    other_title_opens_at_one_press(site, 'mouse')
+
+
+def one_tap_on_the_other_title_opens_it(site):
+    other_title_opens_at_one_press(site, 'touch')
 
 
 def menus_by_keyboard(site):
@@ -398,7 +412,9 @@ def file_controls_go_with_the_window(site):
 
 SCENARIOS = {function.__name__: function for function in (
     press_that_closes_a_menu_goes_no_further,
-    one_press_on_the_other_title_opens_it,
+    tap_that_closes_a_menu_goes_no_further,
+    one_click_on_the_other_title_opens_it,
+    one_tap_on_the_other_title_opens_it,
     menus_by_keyboard,
     command_chosen_by_keyboard_during_a_walk_runs_after_the_turn,
     tab_order_and_focus_back_after_a_box,
