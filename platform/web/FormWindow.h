@@ -78,15 +78,12 @@ public:
 
     bool Sizeable = true;
     std::string FontName;
-    std::string Caption;
 
 private:
     TForm& FForm;
     TClientRouter& FClient;
 };
 
-// Ends Application->Run's loop, if it runs.
-void QuitMessageLoop();
 // Hands one event of the page's queue to the form, the item or the application it is for, inside
 // an event boundary.
 void Deliver(const Page::TEvent& Event);

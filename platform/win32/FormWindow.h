@@ -108,5 +108,3 @@ private:
 LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
 // Refits the form window whose menu changed, if Window is one.
 void RefitFormWindow(HWND Window);
-// Ends Application->Run's loop, if it runs.
-void QuitMessageLoop();
