@@ -57,8 +57,6 @@ private:
     TWinControl& FOwner;
     class TFormWindow* FFrame = nullptr;
     const int FId;
-    std::uint32_t FColour = 0; // 0xRRGGBB
-    bool FSystemColour = true;
     mutable bool FDue = true;
     TCanvas FPainted; // kept from paint to paint: a walk paints at every step
 };
