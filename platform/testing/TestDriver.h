@@ -22,6 +22,9 @@ void PrepareHeadless();
 void SendPress(TForm& Form, TMouseButton Button, int X, int Y);
 void SendRelease(TForm& Form, TMouseButton Button, int X, int Y);
 void SendClick(TForm& Form, int X, int Y);
+// A double click of the left button at (X, Y), as the window system delivers it to the form's
+// window: the second press comes as the toolkit's own kind of event where it has one.
+void SendDoubleClick(TForm& Form, int X, int Y);
 void PostPress(TForm& Form, TMouseButton Button, int X, int Y);
 void PostRelease(TForm& Form, TMouseButton Button, int X, int Y);
 
@@ -52,7 +55,11 @@ TScreenshot Grab(TForm& Form);
 // What the form shows around its client area.
 std::string WindowTitle(TForm& Form);
 int MenuBarHeight(TForm& Form);
+// The family that the window asks its toolkit for its texts (a system without it draws its
+// nearest), and the character height in pixels that the toolkit gives the font it draws them with.
 std::string FontFamily(TForm& Form);
+int FontHeight(TForm& Form);
+// Whether the player can change the window's size by its frame or a maximise button.
 bool IsResizable(TForm& Form);
 
 } // namespace TestDriver

@@ -74,8 +74,7 @@ public:
     // handler, goes from the page, and the main form's closing ends the message loop.
     void CloseRequested();
 
-    bool Sizeable = true;
-    std::string FontName;
+    TFont Font;
 
 private:
     TForm& FForm;

@@ -50,10 +50,7 @@ void TForm::SetCaption(const std::string& Value)
 }
 
 // The page's window has no frame to drag: a single border and a sizeable one look alike.
-void TForm::SetBorderStyle(TBorderStyle Value)
-{
-    FWindow->Sizeable = Value == TBorderStyle::bsSizeable;
-}
+void TForm::SetBorderStyle(TBorderStyle) {}
 
 // A page cannot minimise or maximise its own element: the caption row has the close button only.
 void TForm::SetBorderIcons(TBorderIcons) {}
@@ -67,7 +64,7 @@ void TForm::SetColor(TColor Value)
 // The page's style sheet names the design's font first and its nearest fallbacks after it.
 void TForm::SetFont(const TFont& Value)
 {
-    FWindow->FontName = Value.Name;
+    FWindow->Font = Value;
 }
 
 void TForm::SetMenu(TMainMenu* Value)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/MenuPeer.h"
@@ -40,7 +41,7 @@ QMouseEvent* MakeEvent(QWidget& Client, QEvent::Type Type, TMouseButton Button, 
 {
     const QPointF Local(X, Y);
     const QPointF Global = Client.mapToGlobal(Local);
-    const Qt::MouseButtons Held = Type == QEvent::MouseButtonPress ? ToQt(Button) : Qt::NoButton;
+    const Qt::MouseButtons Held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : ToQt(Button);
     return new QMouseEvent(Type, Local, Local, Global, ToQt(Button), Held, Qt::NoModifier);
 }
 } // namespace
@@ -77,6 +78,17 @@ void TestDriver::SendRelease(TForm& Form, TMouseButton Button, int X, int Y)
 void TestDriver::SendClick(TForm& Form, int X, int Y)
 {
     SendPress(Form, TMouseButton::mbLeft, X, Y);
+    SendRelease(Form, TMouseButton::mbLeft, X, Y);
+}
+
+// Qt's widgets see the second press of a double click only as a double-click event.
+void TestDriver::SendDoubleClick(TForm& Form, int X, int Y)
+{
+    QWidget& Client = TTestAccess::Client(Form);
+    SendClick(Form, X, Y);
+    std::unique_ptr<QMouseEvent> Second(
+        MakeEvent(Client, QEvent::MouseButtonDblClick, TMouseButton::mbLeft, X, Y));
+    QApplication::sendEvent(&Client, Second.get());
     SendRelease(Form, TMouseButton::mbLeft, X, Y);
 }
 
@@ -148,9 +160,16 @@ int TestDriver::MenuBarHeight(TForm& Form)
     return Bar ? Bar->sizeHint().height() : 0;
 }
 
+// Qt may draw another family in the asked one's place (the one the system's fonts hold nearest),
+// so the family is the request; the height is that of the font Qt matched to it.
 std::string TestDriver::FontFamily(TForm& Form)
 {
-    return QFontInfo(TTestAccess::Client(Form).font()).family().toStdString();
+    return TTestAccess::Client(Form).font().family().toStdString();
+}
+
+int TestDriver::FontHeight(TForm& Form)
+{
+    return QFontInfo(TTestAccess::Client(Form).font()).pixelSize();
 }
 
 bool TestDriver::IsResizable(TForm& Form)

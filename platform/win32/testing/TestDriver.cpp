@@ -74,6 +74,15 @@ void TestDriver::Delivery::Mouse(bool Post, TForm& Form, TMouseButton Button, bo
             Position(X, Y));
 }
 
+// The system turns the second press into a double-click message only for a window whose class
+// asks for them.
+void TestDriver::Delivery::SecondPress(TForm& Form, int X, int Y)
+{
+    const HWND Window = TTestAccess::Window(Form);
+    const bool Doubles = (GetClassLongPtrW(Window, GCL_STYLE) & CS_DBLCLKS) != 0;
+    Deliver(false, Window, Doubles ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, Position(X, Y));
+}
+
 void TestDriver::Delivery::Command(bool Post, TMenuItem& Item)
 {
     TWin32MenuPeer& Peer = TTestAccess::Menu(Item);
@@ -173,16 +182,25 @@ int TestDriver::MenuBarHeight(TForm& Form)
     return Bar.rcBar.bottom - Bar.rcBar.top;
 }
 
+// The system may draw another face in the asked one's place, so the family is the font's own
+// request; the height is measured on the font the system matched to it, at the window's density.
 std::string TestDriver::FontFamily(TForm& Form)
 {
-    const HFONT Font = TTestAccess::Client(Form).Font();
+    LOGFONTW Font{};
+    if (!GetObjectW(TTestAccess::Client(Form).Font(), sizeof Font, &Font))
+        return "";
+    return Narrow(Font.lfFaceName);
+}
+
+int TestDriver::FontHeight(TForm& Form)
+{
     const HDC Screen = GetDC(nullptr);
-    const HGDIOBJ Previous = SelectObject(Screen, Font);
-    wchar_t Face[LF_FACESIZE] = {};
-    GetTextFaceW(Screen, LF_FACESIZE, Face);
+    const HGDIOBJ Previous = SelectObject(Screen, TTestAccess::Client(Form).Font());
+    TEXTMETRICW Metrics{};
+    const bool Measured = GetTextMetricsW(Screen, &Metrics);
     SelectObject(Screen, Previous);
     ReleaseDC(nullptr, Screen);
-    return Narrow(Face);
+    return Measured ? static_cast<int>(Metrics.tmHeight - Metrics.tmInternalLeading) : 0;
 }
 
 bool TestDriver::IsResizable(TForm& Form)
