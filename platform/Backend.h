@@ -17,13 +17,17 @@
 //   window system: platform/posix/ on Linux and in the browser (whose C library is POSIX's, with
 //   web/Attributes.cpp for the extended attributes it lacks), platform/win32/ on Windows;
 // - the test driver (testing/TestDriver.h), for the window tests: Qt defines all of it; Win32
-//   and the web define PrepareHeadless, RequestClose, ProcessEvents, Grab, WindowTitle,
-//   MenuBarHeight, FontFamily and IsResizable, and the rest (the presses, releases, clicks, menu
-//   choices and IsDrawn) comes from testing/Delivery.cpp on the deliveries of
-//   testing/Delivery.h, which each of them defines.
+//   and the web define PrepareHeadless, RequestClose, ProcessEvents, Paints, Grab, WindowTitle,
+//   MenuBarHeight, FontFamily, FontHeight and IsResizable, and the rest (the presses, releases,
+//   clicks and double clicks, menu choices and IsDrawn) comes from testing/Delivery.cpp on the
+//   deliveries of testing/Delivery.h, which each of them defines. The answers are measured on
+//   what the window system shows where it can tell (Qt's widgets and fonts, Win32's windows and
+//   fonts); under Node the web has no page, and its driver answers with what the back end hands
+//   the page.
 //
 // The window tests (tests/platform/, tests/window/) are one source for every back end: a back
-// end that passes them keeps the promises written here.
+// end that passes them keeps the promises written here. tests/platform/MessageLoopTest.cpp holds
+// one test for each promise of the message loop.
 #pragma once
 
 #include <memory>

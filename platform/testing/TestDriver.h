@@ -39,6 +39,10 @@ void RequestClose(TForm& Form);
 // Handles every waiting event, including queued calls and repaints.
 void ProcessEvents();
 
+// How many times the window system has drawn the form's client area (or a part of it) since the
+// first call for this form: what changes is a count of real paints, not of requests.
+int Paints(TForm& Form);
+
 // True when the control is on a form that draws it and routes the mouse to it.
 bool IsDrawn(const TControl& Control);
 

@@ -66,8 +66,10 @@ void TClientRouter::PaintIfDue()
         return;
     FDue = false;
     ComposeInto(FPainted);
-    if (FPainted.Width > 0 && FPainted.Height > 0)
+    if (FPainted.Width > 0 && FPainted.Height > 0) {
         Page::WindowPaint(FId, FPainted.Pixels, FPainted.Width, FPainted.Height);
+        ++FPaints;
+    }
 }
 
 void TClientRouter::PaintAll()

@@ -40,6 +40,8 @@ public:
     TCanvas Compose() const;
     // Draws the canvas into the page if it changed since the last paint.
     void PaintIfDue();
+    // How many times the canvas has gone to the page.
+    int Paints() const { return FPaints; }
     // Paints every form whose canvas changed, as a window system's paint messages would.
     static void PaintAll();
     // The form that the page knows by Id, or null.
@@ -58,6 +60,7 @@ private:
     class TFormWindow* FFrame = nullptr;
     const int FId;
     mutable bool FDue = true;
+    int FPaints = 0;
     TCanvas FPainted; // kept from paint to paint: a walk paints at every step
 };
 

@@ -19,7 +19,7 @@ struct TCountingForm
     {
         Form.SetClientWidth(100);
         Form.SetClientHeight(60);
-        auto* Image = new TImage(&Form);
+        Image = new TImage(&Form);
         Image->SetBounds(0, 0, 100, 60);
         Image->SetParent(&Form);
         Image->OnClick = [this](TObject*) {
@@ -36,6 +36,7 @@ struct TCountingForm
     }
 
     TForm& Form;
+    TImage* Image = nullptr;
     int Clicks = 0;
     std::function<void()> Then;
 };
@@ -53,6 +54,22 @@ TEST(MessageLoopTest, processMessagesHandlesOnlyWhatWaitedWhenItBegan)
     EXPECT_EQ(Counting.Clicks, 2);
 }
 
+// As a turn does between the balls of a run: a change, then the events let through.
+TEST(MessageLoopTest, pendingRepaintsAreDrawnInsideProcessMessages)
+{
+    TForm Form(nullptr);
+    TCountingForm Counting(Form);
+    TestDriver::ProcessEvents();
+    const int Before = TestDriver::Paints(Form);
+    bool PaintedInside = false;
+    Application->Dispatch([&] {
+        Counting.Image->SetBounds(10, 10, 40, 20);
+        Application->ProcessMessages();
+        PaintedInside = TestDriver::Paints(Form) > Before;
+    });
+    EXPECT_TRUE(PaintedInside) << "the change waited for the handler's end to be drawn";
+}
+
 TEST(MessageLoopTest, everyPressOfADoubleClickCounts)
 {
     TForm Form(nullptr);
@@ -67,9 +84,6 @@ TEST(MessageLoopTest, everyPressOfADoubleClickCounts)
 // in a program of its own, as every window test does.
 TEST(MessageLoopTest, nothingIsDeliveredOnceTheMainFormHasClosed)
 {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "under Node the page's queue has no loop to run";
-#endif
     ASSERT_EQ(Application->MainForm(), nullptr);
     TForm* Main = nullptr;
     Application->CreateForm(Main);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 #include <memory>
 
 #include "platform/qt/FormWindow.h"
@@ -131,6 +132,33 @@ void TestDriver::ProcessEvents()
 bool TestDriver::IsDrawn(const TControl& Control)
 {
     return Control.Parent() != nullptr && !TTestAccess::Peer(Control).isHidden();
+}
+
+namespace {
+// Counts the paint events that reach the widgets of each top-level window.
+class TPaintCounter : public QObject
+{
+public:
+    std::map<const QWidget*, int> Counts;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && Object->isWidgetType())
+            ++Counts[static_cast<QWidget*>(Object)->window()];
+        return false;
+    }
+};
+} // namespace
+
+int TestDriver::Paints(TForm& Form)
+{
+    static TPaintCounter* Counter = nullptr;
+    if (!Counter) {
+        Counter = new TPaintCounter;
+        QCoreApplication::instance()->installEventFilter(Counter);
+    }
+    return Counter->Counts[&TTestAccess::Window(Form)];
 }
 
 TestDriver::TScreenshot TestDriver::Grab(TForm& Form)

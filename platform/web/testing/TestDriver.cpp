@@ -98,6 +98,12 @@ const TControlPeer& TestDriver::Delivery::PeerOf(const TControl& Control)
     return TTestAccess::Peer(Control);
 }
 
+// What the client area has handed the page to draw.
+int TestDriver::Paints(TForm& Form)
+{
+    return TTestAccess::Client(Form).Paints();
+}
+
 // The canvas as the client area composes it for the page.
 TestDriver::TScreenshot TestDriver::Grab(TForm& Form)
 {

@@ -1,7 +1,9 @@
 // Real window messages for window tests on Win32.
 #include "platform/win32/Win32.h"
 
+#include <commctrl.h>
 #include <cstdlib>
+#include <map>
 
 #include "platform/testing/Delivery.h"
 #include "platform/testing/TestDriver.h"
@@ -112,6 +114,27 @@ void TestDriver::ProcessEvents()
         TranslateMessage(&Message);
         DispatchMessageW(&Message);
     }
+}
+
+namespace {
+LRESULT CALLBACK CountPaints(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                             DWORD_PTR Count)
+{
+    if (Message == WM_PAINT)
+        ++*reinterpret_cast<int*>(Count);
+    return DefSubclassProc(Window, Message, WParam, LParam);
+}
+} // namespace
+
+// The form's window counts its paint messages from the first call on.
+int TestDriver::Paints(TForm& Form)
+{
+    static std::map<HWND, int> Counts;
+    const HWND Window = TTestAccess::Window(Form);
+    const auto [Found, Added] = Counts.try_emplace(Window, 0);
+    if (Added)
+        SetWindowSubclass(Window, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&Found->second));
+    return Found->second;
 }
 
 const TControlPeer& TestDriver::Delivery::PeerOf(const TControl& Control)
