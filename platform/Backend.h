@@ -134,8 +134,9 @@ TToolkitHandle StartToolkit(int& argc, char** argv, const std::string& Title);
 //   MessageLoop::QuitAsked between the events of one call.
 // - Every press counts: a double click is two presses and two releases, never a press of its
 //   own kind or one that goes missing.
-// - Events reach the platform one at a time, each inside Application->Dispatch (or a control's
-//   handler that goes through it): no exception leaves the toolkit's callbacks.
+// - Events reach the platform one at a time, from the loop's own thread; the platform runs
+//   every handler of the program inside Application->Dispatch, so no exception comes back into
+//   the toolkit's callbacks.
 // How exactly SleepFor keeps its time is a measure (bench/pacing), not a promise: only Win32
 // holds a fine timer for it.
 void RunMessageLoop();
