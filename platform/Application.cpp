@@ -1,5 +1,6 @@
-// The application object's own part: the main form, the event boundary, the posted calls and the
-// default error report. The back end starts the toolkit and runs the message loop.
+// The application object's own part: the start, the run of the main form, the event boundary, the
+// posted calls and the default error report. The back end starts its toolkit and turns the
+// message loop.
 #include "ApplicationState.h"
 #include "Backend.h"
 #include "Forms.h"
@@ -7,6 +8,61 @@
 #include "SysUtils.h"
 
 TApplication* Application = new TApplication;
+
+namespace {
+bool LoopRunning = false;
+bool QuitRequested = false;
+} // namespace
+
+void MessageLoop::Quit()
+{
+    if (!LoopRunning)
+        return;
+    QuitRequested = true;
+    Backend::EndMessageLoop();
+}
+
+bool MessageLoop::QuitAsked()
+{
+    return QuitRequested;
+}
+
+TApplication::TApplication() : TComponent(nullptr), FState(std::make_unique<TApplicationState>()) {}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    FState->Toolkit.reset();
+}
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+    if (FState->Toolkit)
+        return;
+    FTitle = Backend::ProgramTitle(argc, argv);
+    FState->Toolkit = Backend::StartToolkit(argc, argv, FTitle);
+}
+
+void TApplication::Run()
+{
+    if (!FMainForm)
+        return;
+    FMainForm->Show();
+    LoopRunning = true;
+    QuitRequested = false;
+    Backend::RunMessageLoop();
+    LoopRunning = false;
+    // The windows go before the toolkit that shows them.
+    DestroyComponents();
+    FMainForm = nullptr;
+    FState->Toolkit.reset();
+}
+
+void TApplication::ProcessMessages()
+{
+    if (!QuitRequested)
+        Backend::ProcessMessages();
+}
 
 void TApplication::FormCreated(TForm* Form)
 {

@@ -1,13 +1,41 @@
-// What a back end supplies to the platform's own code: the window-system objects behind the
-// controls, the menus and the pictures, the message loop and the modal boxes. platform/qt/,
-// platform/win32/ and platform/web/ each implement all of it; nothing outside platform/ includes
-// this header.
+// Everything a back end supplies to the platform's own code, and what it promises. platform/qt/,
+// platform/win32/ and platform/web/ each define all that this header and the headers it names
+// declare, unless a line says which of them; nothing outside platform/ includes this header.
+//
+// A back end defines:
+// - the peers and the rest of namespace Backend below: the controls, the menus, the resources,
+//   the toolkit, the message loop, the modal boxes and the sleep;
+// - the window of a form: class TFormWindow (forward-declared in Forms.h, held by TForm through
+//   TFormWindowEnd, which the back end defines too), and these members of TForm: its
+//   constructor (the client area's peer), SetCaption, SetBorderStyle, SetBorderIcons, SetColor,
+//   SetFont, SetMenu, ApplyPosition, Show, Close and Visible. The rest of TForm and all of
+//   TApplication are the platform's own (Forms.cpp, Application.cpp);
+// - the toolkit: class TToolkit (forward-declared in ApplicationState.h), made by StartToolkit
+//   and ended by TToolkitEnd;
+// - the files and the system's texts: ReadFileInPieces and WriteFileAtomically (Files.h),
+//   PathDelim, ExpandFileName and SysErrorMessage (SysUtils.h). These come by system, not by
+//   window system: platform/posix/ on Linux and in the browser (whose C library is POSIX's, with
+//   web/Attributes.cpp for the extended attributes it lacks), platform/win32/ on Windows;
+// - the test driver (testing/TestDriver.h), for the window tests: Qt defines all of it; Win32
+//   and the web define PrepareHeadless, RequestClose, ProcessEvents, Paints, Grab, WindowTitle,
+//   MenuBarHeight, FontFamily, FontHeight and IsResizable, and the rest (the presses, releases,
+//   clicks and double clicks, menu choices and IsDrawn) comes from testing/Delivery.cpp on the
+//   deliveries of testing/Delivery.h, which each of them defines. The answers are measured on
+//   what the window system shows where it can tell (Qt's widgets and fonts, Win32's windows and
+//   fonts); under Node the web has no page, and its driver answers with what the back end hands
+//   the page.
+//
+// The window tests (tests/platform/, tests/window/) are one source for every back end: a back
+// end that passes them keeps the promises written here. tests/platform/MessageLoopTest.cpp holds
+// one test for each promise of the message loop.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "ApplicationState.h"
 
 class TApplication;
 class TMenuItem;
@@ -69,6 +97,8 @@ protected:
 
 namespace Backend {
 
+// Qt gives each control a widget; Win32 and the web draw images as windowless controls of their
+// form's client area (Windowless.cpp defines NewImage for both).
 std::unique_ptr<TImagePeer> NewImage();
 // The bar reads the panels whenever it is told that they changed.
 std::unique_ptr<TControlPeer> NewStatusBar(const TStatusPanels& Panels);
@@ -82,6 +112,37 @@ std::unique_ptr<TMenuPeer> NewMenuItem(TMenuItem& Item);
 // the files.
 std::optional<std::string_view> ReadResource(const std::string& Name, std::string& Keep);
 
+// The program's title: its file's name without folder and extension (Qt and the web from
+// argv[0]; Win32 from the module's own file name, which holds any character).
+std::string ProgramTitle(int argc, char** argv);
+// Starts the window system for a program of that title, or throws what the player is to be told.
+// It may take its own arguments out of argv.
+TToolkitHandle StartToolkit(int& argc, char** argv, const std::string& Title);
+
+// The message loop. Its promises, which the game relies on and the window tests hold each back
+// end to:
+// - RunMessageLoop handles events until EndMessageLoop; then it returns, and the application
+//   destroys the forms and then the toolkit.
+// - ProcessMessages handles only what waited when the call began: a handler that queues another
+//   event (a test's chain of releases, a press during a pause) leaves it for the next call, so a
+//   turn that lets events through between its steps always comes to its end. It does not wait.
+// - Repaints that are pending are drawn inside ProcessMessages and before the loop waits: a run
+//   vanishes ball by ball on the screen only so.
+// - Nothing is delivered once the main form has closed (MessageLoop::Quit): no press, release,
+//   menu choice or close request, in ProcessMessages nor in the loop, even when it waited
+//   before. The platform stops calling ProcessMessages then; a back end checks
+//   MessageLoop::QuitAsked between the events of one call.
+// - Every press counts: a double click is two presses and two releases, never a press of its
+//   own kind or one that goes missing.
+// - Events reach the platform one at a time, from the loop's own thread; the platform runs
+//   every handler of the program inside Application->Dispatch, so no exception comes back into
+//   the toolkit's callbacks.
+// How exactly SleepFor keeps its time is a measure (bench/pacing), not a promise: only Win32
+// holds a fine timer for it.
+void RunMessageLoop();
+void ProcessMessages();
+// Makes RunMessageLoop return once the handler that asks it is done.
+void EndMessageLoop();
 // Makes the message loop call Application->Dispatch once, soon, outside every handler.
 void WakeUp();
 // The modal boxes, shown centred on the screen with Caption as title and one "OK" button.

@@ -3,10 +3,6 @@
 
 #include "Backend.h"
 
-namespace {
-constexpr int BarHeight = 19;
-}
-
 void TStatusPanel::SetWidth(int Value)
 {
     FWidth = Value;
@@ -29,7 +25,7 @@ TStatusPanel* TStatusPanels::Add()
 TStatusBar::TStatusBar(TComponent* AOwner)
     : TControl(AOwner, Backend::NewStatusBar(FPanels)), FPanels(*this)
 {
-    SetHeight(BarHeight);
+    SetHeight(DefaultHeight);
     SetAlign(TAlign::alBottom);
 }
 

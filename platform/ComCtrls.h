@@ -41,10 +41,12 @@ private:
     std::vector<std::unique_ptr<TStatusPanel>> FItems;
 };
 
-// 19 pixels high; aligned to the bottom of its parent unless told otherwise.
+// DefaultHeight pixels high; aligned to the bottom of its parent unless told otherwise.
 class TStatusBar : public TControl
 {
 public:
+    static constexpr int DefaultHeight = 19;
+
     explicit TStatusBar(TComponent* AOwner);
     ~TStatusBar() override;
 

@@ -1,4 +1,5 @@
-// Reading a file and the careful replacement of a file, for the save file and the pictures.
+// Reading a file and the careful replacement of a file, for the save file and the pictures. Each
+// system's back end of files defines these (Backend.h).
 #pragma once
 
 #include <functional>
@@ -19,7 +20,8 @@ constexpr std::size_t ReadPieceSize = 1 << 14;
 void ReadFileInPieces(const std::string& FileName,
                       const std::function<bool(std::string_view Piece)>& Take);
 
-// The whole file at once, for files small by nature (the pictures); the same refusals.
+// The whole file at once, for a file known to be small (the tests read back what a save wrote);
+// the same refusals. The game itself reads in pieces.
 inline std::string ReadFileBytes(const std::string& FileName)
 {
     std::string Bytes;

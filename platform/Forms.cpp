@@ -1,5 +1,32 @@
-// The form's own part: the close query. The back end makes the window.
+// The form's own part: its sizes, its position, the close query and its end. The back end makes
+// the window.
 #include "Forms.h"
+
+TForm::~TForm()
+{
+    // The controls and the menu leave the window before it goes: on Qt their widgets live inside
+    // it.
+    DestroyComponents();
+    FWindow.reset();
+    if (Application->FMainForm == this)
+        Application->FMainForm = nullptr;
+}
+
+void TForm::SetClientWidth(int Value)
+{
+    SetClientSize(Value, ClientHeight());
+}
+
+void TForm::SetClientHeight(int Value)
+{
+    SetClientSize(ClientWidth(), Value);
+}
+
+// Taken when the form is first shown.
+void TForm::SetPosition(TPosition Value)
+{
+    FPosition = Value;
+}
 
 bool TForm::CloseQuery()
 {

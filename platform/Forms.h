@@ -36,6 +36,11 @@ struct TBorderIcons
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class TFormWindow; // the top-level window around the client area; it lives inside the platform
+// Destroys the window; the back end defines it (Backend.h).
+struct TFormWindowEnd
+{
+    void operator()(TFormWindow* Window) const noexcept;
+};
 
 class TForm : public TWinControl
 {
@@ -70,7 +75,7 @@ private:
     bool CloseQuery();
     void ApplyPosition();
 
-    std::unique_ptr<TFormWindow> FWindow;
+    std::unique_ptr<TFormWindow, TFormWindowEnd> FWindow;
     TPosition FPosition = TPosition::poDesigned;
 };
 

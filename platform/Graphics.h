@@ -45,8 +45,9 @@ public:
     // a picture of more than MaxPicturePixels (BitmapFile.h), refused before its pixels are
     // given any memory.
     void LoadFromFile(const std::string& FileName);
-    // Name is a bitmap compiled into the program by its file name (resources/design.qrc for Qt,
-    // resources/design.rc on Windows), read as a file is. Throws EResNotFound.
+    // Name is a bitmap compiled into the program by its file name (add_design_resources in
+    // resources/CMakeLists.txt: Qt's resources, resources/design.rc on Windows, the web back
+    // end's own table), read as a file is. Throws EResNotFound.
     void LoadFromResourceName(const std::string& Name);
 
     bool Empty() const;

@@ -23,8 +23,21 @@ bool TWindowlessHost::Draws(const TWindowlessPeer& Child) const
     return std::find(FChildren.begin(), FChildren.end(), &Child) != FChildren.end();
 }
 
-void TWindowlessHost::DrawChildren(TCanvas& Canvas) const
+// A colour of the design is 0x00BBGGRR, as the desktop's own are; the canvas holds 0xRRGGBB.
+void TWindowlessHost::SetBackground(TColor Value)
 {
+    FSystemColour = Value == TColor::clBtnFace;
+    const auto Bgr = static_cast<std::uint32_t>(Value);
+    FColour = ((Bgr & 0xFF) << 16) | (Bgr & 0xFF00) | ((Bgr >> 16) & 0xFF);
+}
+
+void TWindowlessHost::ComposeClientArea(TCanvas& Canvas, int Width, int Height,
+                                        std::uint32_t ButtonFace) const
+{
+    Canvas.Width = std::max(Width, 0);
+    Canvas.Height = std::max(Height, 0);
+    Canvas.Pixels.assign(static_cast<size_t>(Canvas.Width) * static_cast<size_t>(Canvas.Height),
+                         FSystemColour ? ButtonFace : FColour);
     for (const TWindowlessPeer* Child : FChildren)
         Child->Draw(Canvas);
 }

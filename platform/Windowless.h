@@ -3,10 +3,12 @@
 // share. platform/qt/ gives each control a widget instead.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Canvas.h"
+#include "platform/Graphics.h"
 
 class TWindowlessPeer
 {
@@ -29,8 +31,15 @@ public:
 
 protected:
     ~TWindowlessHost() = default;
-    void DrawChildren(TCanvas& Canvas) const;
+    // The client area's colour: clBtnFace is the desktop's button face, given to
+    // ComposeClientArea.
+    void SetBackground(TColor Value);
+    // Canvas becomes the client area of Width x Height (nothing below 0): the background, then
+    // the children in their order.
+    void ComposeClientArea(TCanvas& Canvas, int Width, int Height, std::uint32_t ButtonFace) const;
 
 private:
     std::vector<const TWindowlessPeer*> FChildren;
+    std::uint32_t FColour = 0; // 0xRRGGBB
+    bool FSystemColour = true;
 };

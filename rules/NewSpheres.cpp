@@ -50,8 +50,8 @@ void TForm1::Restart()
     RemoveAllSpheres();
     // Set directly rather than through Data: a new game shows its zero counters without
     // scoring anything.
-    StatusBar1->Panels()->Items(0)->SetText("Уничтожено линий: 0");
-    StatusBar1->Panels()->Items(1)->SetText("Очки: 0");
+    StatusBar1->Panels()->Items(0)->SetText(std::string(LinesPrefix) + "0");
+    StatusBar1->Panels()->Items(1)->SetText(std::string(PointsPrefix) + "0");
 }
 
 void TForm1::FormCreate(TObject*)

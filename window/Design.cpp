@@ -6,7 +6,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 constexpr int BoardPixels = BoardSize * CellSize;
-constexpr int StatusBarHeight = 19;
 constexpr int FirstPanelWidth = 180;
 } // namespace
 
@@ -29,7 +28,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     SetFont({.Name = "MS Sans Serif", .Height = -11});
     // One row of the window's own colour between the board and the status bar.
     SetClientWidth(BoardPixels);
-    SetClientHeight(BoardPixels + 1 + StatusBarHeight);
+    SetClientHeight(BoardPixels + 1 + TStatusBar::DefaultHeight);
 
     Area = new TImage(this);
     Area->SetName("Area");
@@ -49,10 +48,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     StatusBar1->SetSizeGrip(false);
     TStatusPanel* Lines = StatusBar1->Panels()->Add();
     Lines->SetWidth(FirstPanelWidth);
-    Lines->SetText("Уничтожено линий: 0");
+    Lines->SetText(std::string(LinesPrefix) + "0");
     TStatusPanel* Score = StatusBar1->Panels()->Add();
     Score->SetWidth(50);
-    Score->SetText("Очки: 0");
+    Score->SetText(std::string(PointsPrefix) + "0");
     StatusBar1->SetParent(this);
 
     N3 = NewItem("N3", "Новая игра");

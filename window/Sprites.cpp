@@ -60,6 +60,6 @@ void TForm1::RemoveAllSpheres()
 
 void TForm1::ShowCounters()
 {
-    StatusBar1->Panels()->Items(0)->SetText("Уничтожено линий: " + IntToStr(DestroyedLines));
-    StatusBar1->Panels()->Items(1)->SetText("Очки: " + IntToStr(Points));
+    StatusBar1->Panels()->Items(0)->SetText(LinesPrefix + IntToStr(DestroyedLines));
+    StatusBar1->Panels()->Items(1)->SetText(PointsPrefix + IntToStr(Points));
 }

@@ -14,6 +14,10 @@
 #include "platform/XPMan.h"
 #include "rules/GameState.h"
 
+// What the two status panels show before their numbers: the runs taken off, and the score.
+inline constexpr char LinesPrefix[] = "Уничтожено линий: ";
+inline constexpr char PointsPrefix[] = "Очки: ";
+
 class TForm1 : public TForm
 {
 public:

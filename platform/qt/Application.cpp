@@ -37,52 +37,49 @@ public:
     QApplication Instance;
 };
 
-TApplication::TApplication() : TComponent(nullptr), FState(std::make_unique<TApplicationState>()) {}
-
-TApplication::~TApplication()
+std::string Backend::ProgramTitle(int argc, char** argv)
 {
-    DestroyComponents();
-    FState->Toolkit.reset();
+    return argc > 0 && argv[0] ? std::filesystem::path(argv[0]).stem().string() : "";
 }
 
-void TApplication::Initialize(int& argc, char** argv)
+TToolkitHandle Backend::StartToolkit(int& argc, char** argv, const std::string& Title)
 {
-    if (FState->Toolkit)
-        return;
-    FTitle = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).stem().string() : "";
-    StartToolkitOrExplain(FTitle,
-                          [&] { FState->Toolkit = std::make_unique<TToolkit>(argc, argv); });
+    TToolkitHandle Toolkit;
+    StartToolkitOrExplain(Title, [&] { Toolkit.reset(new TToolkit(argc, argv)); });
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(QString::fromStdString(FTitle));
+    QApplication::setApplicationName(QString::fromStdString(Title));
     QApplication::setDesktopFileName(QStringLiteral("org.rovella.rovella"));
     QIcon Icon;
     for (const char* Size : {"16", "24", "32", "48"})
         Icon.addFile(QStringLiteral(":/icons/%1/rovella.png").arg(QLatin1String(Size)));
     QApplication::setWindowIcon(Icon);
+    return Toolkit;
 }
 
-void TApplication::Run()
+// Qt 6.4's Wayland client can hang in its own destruction: it waits for its event thread, which
+// waits in wl_display_read_events for a read that the main thread prepared and never completes.
+// On Wayland the process ends with the toolkit in place, and the system closes the connection.
+void TToolkitEnd::operator()(TToolkit* Toolkit) const noexcept
 {
-    if (!FMainForm)
-        return;
-    FMainForm->Show();
-    QApplication::exec();
-    // The windows go before the toolkit that shows them.
-    DestroyComponents();
-    FMainForm = nullptr;
-    // Qt 6.4's Wayland client can hang in its own destruction: it waits for its event thread,
-    // which waits in wl_display_read_events for a read that the main thread prepared and never
-    // completes. On Wayland the process ends with the toolkit in place, and the system closes the
-    // connection.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
-        (void)FState->Toolkit.release();
-    else
-        FState->Toolkit.reset();
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        delete Toolkit;
 }
 
-void TApplication::ProcessMessages()
+void Backend::RunMessageLoop()
+{
+    QApplication::exec();
+}
+
+// Qt itself leaves the events posted meanwhile for the next call, and draws the pending repaints
+// (its update requests are posted events too).
+void Backend::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Backend::EndMessageLoop()
+{
+    QCoreApplication::quit();
 }
 
 void Backend::WakeUp()

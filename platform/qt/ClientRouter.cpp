@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Peer.h"
+#include "platform/ApplicationState.h"
 
 namespace {
 bool ToButton(Qt::MouseButton Button, TMouseButton& Result)
@@ -54,7 +55,8 @@ TClientRouter::TClientRouter(TWinControl& Owner) : FOwner(Owner) {}
 void TClientRouter::mousePressEvent(QMouseEvent* Event)
 {
     TMouseButton Button;
-    if (ToButton(Event->button(), Button))
+    // Qt hands out what it queued before the main form closed; the platform takes nothing more.
+    if (!MessageLoop::QuitAsked() && ToButton(Event->button(), Button))
         FOwner.MousePressed(Button, Pixel(Event->position().x()), Pixel(Event->position().y()));
     Event->accept();
 }
@@ -68,7 +70,7 @@ void TClientRouter::mouseDoubleClickEvent(QMouseEvent* Event)
 void TClientRouter::mouseReleaseEvent(QMouseEvent* Event)
 {
     TMouseButton Button;
-    if (ToButton(Event->button(), Button))
+    if (!MessageLoop::QuitAsked() && ToButton(Event->button(), Button))
         FOwner.MouseReleased(Button, ToShift(*Event), Pixel(Event->position().x()),
                              Pixel(Event->position().y()));
     Event->accept();

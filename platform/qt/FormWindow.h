@@ -10,6 +10,7 @@ class TFormWindow : public QWidget
 {
 public:
     TFormWindow(TForm& Form, QWidget& Client);
+    ~TFormWindow() override;
     QVBoxLayout& Layout() { return FLayout; }
 
 protected:
@@ -17,5 +18,6 @@ protected:
 
 private:
     TForm& FForm;
+    QWidget& FClient;
     QVBoxLayout FLayout;
 };

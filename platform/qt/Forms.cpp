@@ -10,10 +10,11 @@
 #include "MenuPeer.h"
 #include "NormalState.h"
 #include "Peer.h"
+#include "platform/ApplicationState.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 
-TFormWindow::TFormWindow(TForm& Form, QWidget& Client) : FForm(Form), FLayout(this)
+TFormWindow::TFormWindow(TForm& Form, QWidget& Client) : FForm(Form), FClient(Client), FLayout(this)
 {
     FLayout.setContentsMargins(0, 0, 0, 0);
     FLayout.setSpacing(0);
@@ -21,45 +22,43 @@ TFormWindow::TFormWindow(TForm& Form, QWidget& Client) : FForm(Form), FLayout(th
     StayOutOfMaximised(*this);
 }
 
+TFormWindow::~TFormWindow()
+{
+    // The client area is the form's own: it leaves the window, which would otherwise destroy it
+    // a second time.
+    FClient.setParent(nullptr);
+}
+
+void TFormWindowEnd::operator()(TFormWindow* Window) const noexcept
+{
+    delete Window;
+}
+
 void TFormWindow::closeEvent(QCloseEvent* Event)
 {
+    // Once the main form has closed, a close request of the window system is no longer asked.
+    if (MessageLoop::QuitAsked()) {
+        Event->accept();
+        return;
+    }
     if (!FForm.CloseQuery()) {
         Event->ignore();
         return;
     }
     Event->accept();
     if (Application->MainForm() == &FForm)
-        QCoreApplication::quit();
+        MessageLoop::Quit();
 }
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TClientRouter>(*this))
 {
-    FWindow = std::make_unique<TFormWindow>(*this, Widget(Peer()));
+    FWindow.reset(new TFormWindow(*this, Widget(Peer())));
     Widget(Peer()).setAutoFillBackground(true);
-}
-
-TForm::~TForm()
-{
-    // The controls' widgets live inside the window, so the controls go first; the client area
-    // then leaves the window, which would otherwise destroy it a second time.
-    DestroyComponents();
-    Widget(Peer()).setParent(nullptr);
-    FWindow.reset();
-    if (Application->FMainForm == this)
-        Application->FMainForm = nullptr;
 }
 
 void TForm::SetCaption(const std::string& Value)
 {
     FWindow->setWindowTitle(QString::fromStdString(Value));
-}
-void TForm::SetClientWidth(int Value)
-{
-    SetClientSize(Value, ClientHeight());
-}
-void TForm::SetClientHeight(int Value)
-{
-    SetClientSize(ClientWidth(), Value);
 }
 
 void TForm::SetBorderStyle(TBorderStyle Value)
@@ -79,11 +78,6 @@ void TForm::SetBorderIcons(TBorderIcons Value)
     if (Value.biMaximize)
         Flags |= Qt::WindowMaximizeButtonHint;
     FWindow->setWindowFlags(Flags);
-}
-
-void TForm::SetPosition(TPosition Value)
-{
-    FPosition = Value;
 }
 
 void TForm::SetColor(TColor Value)

@@ -1,11 +1,15 @@
 // The menu on Qt: a QMenuBar, and for each item a QAction with the QMenu that it opens.
 #include "MenuPeer.h"
+#include "platform/ApplicationState.h"
 
 TQtMenuPeer::TQtMenuPeer() : FBar(std::make_unique<QMenuBar>()) {}
 
 TQtMenuPeer::TQtMenuPeer(TMenuItem& Item) : FAction(std::make_unique<QAction>())
 {
-    QObject::connect(FAction.get(), &QAction::triggered, [&Item] { Chosen(Item); });
+    QObject::connect(FAction.get(), &QAction::triggered, [&Item] {
+        if (!MessageLoop::QuitAsked())
+            Chosen(Item);
+    });
 }
 
 TQtMenuPeer::~TQtMenuPeer()

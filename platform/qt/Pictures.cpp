@@ -7,7 +7,7 @@
 
 #include "platform/Backend.h"
 
-// The files live in resources/design.qrc under their own names.
+// The files live at the root of Qt's resources under their own names (add_design_resources).
 std::optional<std::string_view> Backend::ReadResource(const std::string& Name, std::string& Keep)
 {
     QFile File(QStringLiteral(":/") + QString::fromStdString(Name));

@@ -36,6 +36,13 @@ void TestDriver::SendClick(TForm& Form, int X, int Y)
     SendRelease(Form, TMouseButton::mbLeft, X, Y);
 }
 
+void TestDriver::SendDoubleClick(TForm& Form, int X, int Y)
+{
+    SendClick(Form, X, Y);
+    TestDriver::Delivery::SecondPress(Form, X, Y);
+    SendRelease(Form, TMouseButton::mbLeft, X, Y);
+}
+
 void TestDriver::PostPress(TForm& Form, TMouseButton Button, int X, int Y)
 {
     Mouse(true, Form, Button, true, X, Y);

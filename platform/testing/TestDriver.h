@@ -22,6 +22,9 @@ void PrepareHeadless();
 void SendPress(TForm& Form, TMouseButton Button, int X, int Y);
 void SendRelease(TForm& Form, TMouseButton Button, int X, int Y);
 void SendClick(TForm& Form, int X, int Y);
+// A double click of the left button at (X, Y), as the window system delivers it to the form's
+// window: the second press comes as the toolkit's own kind of event where it has one.
+void SendDoubleClick(TForm& Form, int X, int Y);
 void PostPress(TForm& Form, TMouseButton Button, int X, int Y);
 void PostRelease(TForm& Form, TMouseButton Button, int X, int Y);
 
@@ -35,6 +38,10 @@ void RequestClose(TForm& Form);
 
 // Handles every waiting event, including queued calls and repaints.
 void ProcessEvents();
+
+// How many times the window system has drawn the form's client area (or a part of it) since the
+// first call for this form: what changes is a count of real paints, not of requests.
+int Paints(TForm& Form);
 
 // True when the control is on a form that draws it and routes the mouse to it.
 bool IsDrawn(const TControl& Control);
@@ -52,7 +59,11 @@ TScreenshot Grab(TForm& Form);
 // What the form shows around its client area.
 std::string WindowTitle(TForm& Form);
 int MenuBarHeight(TForm& Form);
+// The family that the window asks its toolkit for its texts (a system without it draws its
+// nearest), and the character height in pixels that the toolkit gives the font it draws them with.
 std::string FontFamily(TForm& Form);
+int FontHeight(TForm& Form);
+// Whether the player can change the window's size by its frame or a maximise button.
 bool IsResizable(TForm& Form);
 
 } // namespace TestDriver

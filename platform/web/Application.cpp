@@ -17,8 +17,6 @@ class TToolkit
 };
 
 namespace {
-bool LoopRunning = false;
-bool QuitAsked = false;
 
 TShiftState ToShift(int Bits)
 {
@@ -49,7 +47,7 @@ TMouseButton ToButton(int Number)
 void HandleUpTo(int UpTo)
 {
     Page::TEvent Event;
-    while (!QuitAsked && Page::Take(UpTo, Event)) {
+    while (!MessageLoop::QuitAsked() && Page::Take(UpTo, Event)) {
         Deliver(Event);
         Page::Handled();
     }
@@ -83,31 +81,25 @@ void Deliver(const Page::TEvent& Event)
     }
 }
 
-TApplication::TApplication() : TComponent(nullptr), FState(std::make_unique<TApplicationState>()) {}
-
-TApplication::~TApplication()
-{
-    DestroyComponents();
-    FState->Toolkit.reset();
-}
-
 // The page names the program (Module.thisProgram); under Node argv[0] is the script's file.
-void TApplication::Initialize(int& argc, char** argv)
+std::string Backend::ProgramTitle(int argc, char** argv)
 {
-    if (FState->Toolkit)
-        return;
-    FTitle = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).stem().string() : "";
-    FState->Toolkit = std::make_unique<TToolkit>();
+    return argc > 0 && argv[0] ? std::filesystem::path(argv[0]).stem().string() : "";
 }
 
-void TApplication::Run()
+TToolkitHandle Backend::StartToolkit(int&, char**, const std::string&)
 {
-    if (!FMainForm)
-        return;
-    FMainForm->Show();
-    LoopRunning = true;
-    QuitAsked = false;
-    while (!QuitAsked) {
+    return TToolkitHandle(new TToolkit);
+}
+
+void TToolkitEnd::operator()(TToolkit* Toolkit) const noexcept
+{
+    delete Toolkit;
+}
+
+void Backend::RunMessageLoop()
+{
+    while (!MessageLoop::QuitAsked()) {
         TClientRouter::PaintAll();
         Page::TEvent Event;
         if (!Page::Take(Page::LastSequence(), Event)) {
@@ -117,26 +109,19 @@ void TApplication::Run()
         Deliver(Event);
         Page::Handled();
     }
-    LoopRunning = false;
-    // The windows go before the toolkit that shows them.
-    DestroyComponents();
-    FMainForm = nullptr;
-    FState->Toolkit.reset();
 }
 
 // Only what waits when the call begins: a handler that queues another event leaves it for the
 // next call. The canvases are painted after, as a window system repaints after its input.
-void TApplication::ProcessMessages()
+void Backend::ProcessMessages()
 {
     HandleUpTo(Page::LastSequence());
     TClientRouter::PaintAll();
 }
 
-void QuitMessageLoop()
+// The loop looks at the request before it takes the next event; the wake-up ends its wait.
+void Backend::EndMessageLoop()
 {
-    if (!LoopRunning)
-        return;
-    QuitAsked = true;
     Page::Push({Page::TEventKind::Wake});
 }
 

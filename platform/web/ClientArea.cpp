@@ -44,9 +44,7 @@ void TClientRouter::SetClientSize(int Width, int Height)
 
 void TClientRouter::SetColor(TColor Value)
 {
-    FSystemColour = Value == TColor::clBtnFace;
-    const auto Bgr = static_cast<std::uint32_t>(Value);
-    FColour = ((Bgr & 0xFF) << 16) | (Bgr & 0xFF00) | ((Bgr >> 16) & 0xFF);
+    SetBackground(Value);
     FDue = true;
 }
 
@@ -59,11 +57,7 @@ TCanvas TClientRouter::Compose() const
 
 void TClientRouter::ComposeInto(TCanvas& Canvas) const
 {
-    Canvas.Width = std::max(FOwner.ClientWidth(), 0);
-    Canvas.Height = std::max(FOwner.ClientHeight(), 0);
-    Canvas.Pixels.assign(static_cast<size_t>(Canvas.Width) * static_cast<size_t>(Canvas.Height),
-                         FSystemColour ? ButtonFace : FColour);
-    DrawChildren(Canvas);
+    ComposeClientArea(Canvas, FOwner.ClientWidth(), FOwner.ClientHeight(), ButtonFace);
 }
 
 void TClientRouter::PaintIfDue()
@@ -72,8 +66,10 @@ void TClientRouter::PaintIfDue()
         return;
     FDue = false;
     ComposeInto(FPainted);
-    if (FPainted.Width > 0 && FPainted.Height > 0)
+    if (FPainted.Width > 0 && FPainted.Height > 0) {
         Page::WindowPaint(FId, FPainted.Pixels, FPainted.Width, FPainted.Height);
+        ++FPaints;
+    }
 }
 
 void TClientRouter::PaintAll()

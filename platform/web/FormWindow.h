@@ -40,6 +40,8 @@ public:
     TCanvas Compose() const;
     // Draws the canvas into the page if it changed since the last paint.
     void PaintIfDue();
+    // How many times the canvas has gone to the page.
+    int Paints() const { return FPaints; }
     // Paints every form whose canvas changed, as a window system's paint messages would.
     static void PaintAll();
     // The form that the page knows by Id, or null.
@@ -57,9 +59,8 @@ private:
     TWinControl& FOwner;
     class TFormWindow* FFrame = nullptr;
     const int FId;
-    std::uint32_t FColour = 0; // 0xRRGGBB
-    bool FSystemColour = true;
     mutable bool FDue = true;
+    int FPaints = 0;
     TCanvas FPainted; // kept from paint to paint: a walk paints at every step
 };
 
@@ -76,17 +77,13 @@ public:
     // handler, goes from the page, and the main form's closing ends the message loop.
     void CloseRequested();
 
-    bool Sizeable = true;
-    std::string FontName;
-    std::string Caption;
+    TFont Font;
 
 private:
     TForm& FForm;
     TClientRouter& FClient;
 };
 
-// Ends Application->Run's loop, if it runs.
-void QuitMessageLoop();
 // Hands one event of the page's queue to the form, the item or the application it is for, inside
 // an event boundary.
 void Deliver(const Page::TEvent& Event);

@@ -5,6 +5,7 @@
 #include "FormWindow.h"
 #include "MenuPeer.h"
 #include "Page.h"
+#include "platform/ApplicationState.h"
 #include "platform/Menus.h"
 
 TFormWindow::TFormWindow(TForm& Form, TClientRouter& Client) : FForm(Form), FClient(Client)
@@ -23,21 +24,17 @@ void TFormWindow::CloseRequested()
         return;
     Page::WindowHide(FClient.Id());
     if (Application->MainForm() == &FForm)
-        QuitMessageLoop();
+        MessageLoop::Quit();
 }
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TClientRouter>(*this))
 {
-    FWindow = std::make_unique<TFormWindow>(*this, static_cast<TClientRouter&>(Peer()));
+    FWindow.reset(new TFormWindow(*this, static_cast<TClientRouter&>(Peer())));
 }
 
-TForm::~TForm()
+void TFormWindowEnd::operator()(TFormWindow* Window) const noexcept
 {
-    // The controls and the menu leave the window before it goes.
-    DestroyComponents();
-    FWindow.reset();
-    if (Application->FMainForm == this)
-        Application->FMainForm = nullptr;
+    delete Window;
 }
 
 namespace {
@@ -49,33 +46,16 @@ int IdOf(TControlPeer& Peer)
 
 void TForm::SetCaption(const std::string& Value)
 {
-    FWindow->Caption = Value;
     Page::WindowCaption(IdOf(Peer()), Value);
-}
-void TForm::SetClientWidth(int Value)
-{
-    SetClientSize(Value, ClientHeight());
-}
-void TForm::SetClientHeight(int Value)
-{
-    SetClientSize(ClientWidth(), Value);
 }
 
 // The page's window has no frame to drag: a single border and a sizeable one look alike.
-void TForm::SetBorderStyle(TBorderStyle Value)
-{
-    FWindow->Sizeable = Value == TBorderStyle::bsSizeable;
-}
+void TForm::SetBorderStyle(TBorderStyle) {}
 
 // A page cannot minimise or maximise its own element: the caption row has the close button only.
 void TForm::SetBorderIcons(TBorderIcons) {}
 
 // The page centres the window whatever the position.
-void TForm::SetPosition(TPosition Value)
-{
-    FPosition = Value;
-}
-
 void TForm::SetColor(TColor Value)
 {
     static_cast<TClientRouter&>(Peer()).SetColor(Value);
@@ -84,7 +64,7 @@ void TForm::SetColor(TColor Value)
 // The page's style sheet names the design's font first and its nearest fallbacks after it.
 void TForm::SetFont(const TFont& Value)
 {
-    FWindow->FontName = Value.Name;
+    FWindow->Font = Value;
 }
 
 void TForm::SetMenu(TMainMenu* Value)
@@ -96,6 +76,7 @@ void TForm::SetMenu(TMainMenu* Value)
         Page::MenuDetach(Id);
 }
 
+// The page centres the window whatever the position.
 void TForm::ApplyPosition() {}
 
 void TForm::Show()

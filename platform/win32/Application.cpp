@@ -18,8 +18,6 @@ const wchar_t* const FormClassName = L"RovellaForm";
 namespace {
 const wchar_t* const MessagesClassName = L"RovellaMessages";
 TToolkit* TheToolkit = nullptr;
-bool LoopRunning = false;
-bool QuitAsked = false;
 
 LRESULT CALLBACK MessagesProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
@@ -135,20 +133,9 @@ TToolkit& Toolkit()
     return *TheToolkit;
 }
 
-TApplication::TApplication() : TComponent(nullptr), FState(std::make_unique<TApplicationState>()) {}
-
-TApplication::~TApplication()
-{
-    DestroyComponents();
-    FState->Toolkit.reset();
-    TheToolkit = nullptr;
-}
-
 // The title comes from the program's own file: argv holds it only in the legacy code page.
-void TApplication::Initialize(int&, char**)
+std::string Backend::ProgramTitle(int, char**)
 {
-    if (FState->Toolkit)
-        return;
     std::wstring Module(MAX_PATH, L'\0');
     for (;;) {
         const DWORD Length =
@@ -164,36 +151,38 @@ void TApplication::Initialize(int&, char**)
     std::wstring Stem = Module.substr(Name);
     if (const size_t Dot = Stem.rfind(L'.'); Dot != std::wstring::npos && Dot > 0)
         Stem.resize(Dot);
-    FTitle = Narrow(Stem);
-    FState->Toolkit = std::make_unique<TToolkit>();
-    TheToolkit = FState->Toolkit.get();
+    return Narrow(Stem);
 }
 
-void TApplication::Run()
+TToolkitHandle Backend::StartToolkit(int&, char**, const std::string&)
 {
-    if (!FMainForm)
-        return;
+    TToolkitHandle Toolkit(new TToolkit);
+    TheToolkit = Toolkit.get();
+    return Toolkit;
+}
+
+void TToolkitEnd::operator()(TToolkit* Toolkit) const noexcept
+{
+    if (TheToolkit == Toolkit)
+        TheToolkit = nullptr;
+    delete Toolkit;
+}
+
+void Backend::RunMessageLoop()
+{
     // While the game's window is open: the installer does not replace the program meanwhile, nor
-    // the uninstaller remove it.
+    // the uninstaller remove it. The window has shown a moment before; an installer that looks in
+    // that moment finds the program's file in use all the same.
     const HANDLE Running = CreateMutexW(nullptr, FALSE, L"" ROVELLA_RUNNING_MUTEX);
-    FMainForm->Show();
-    LoopRunning = true;
-    QuitAsked = false;
     MSG Message;
     for (;;) {
         // Outside every handler: whatever walk there was has ended.
         FineTimer::Release();
-        if (QuitAsked || GetMessageW(&Message, nullptr, 0, 0) <= 0)
+        if (MessageLoop::QuitAsked() || GetMessageW(&Message, nullptr, 0, 0) <= 0)
             break;
         TranslateMessage(&Message);
         DispatchMessageW(&Message);
     }
-    LoopRunning = false;
-    // The windows go before the toolkit that shows them.
-    DestroyComponents();
-    FMainForm = nullptr;
-    FState->Toolkit.reset();
-    TheToolkit = nullptr;
     if (Running)
         CloseHandle(Running);
 }
@@ -201,8 +190,9 @@ void TApplication::Run()
 // Only what waits when the call begins: a handler that posts another event (a test's chain of
 // releases, say) leaves it for the next call. A marker posted first ends the posted messages that
 // came before it; the system hands out input only after every posted message, so the input and the
-// repaints waiting then are taken next, without the messages posted meanwhile.
-void TApplication::ProcessMessages()
+// repaints waiting then are taken next, without the messages posted meanwhile (PM_QS_PAINT draws
+// the pending repaints here).
+void Backend::ProcessMessages()
 {
     static WPARAM LastMarker = 0, LastMarkerSeen = 0;
     const WPARAM Marker = ++LastMarker;
@@ -210,7 +200,7 @@ void TApplication::ProcessMessages()
         return;
     MSG Message;
     // A nested call may take this call's marker on its way to its own.
-    while (LastMarkerSeen < Marker && !QuitAsked &&
+    while (LastMarkerSeen < Marker && !MessageLoop::QuitAsked() &&
            PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
         if (Message.message == WM_MARKER && Message.hwnd == TheToolkit->Messages) {
             LastMarkerSeen = std::max(LastMarkerSeen, Message.wParam);
@@ -219,18 +209,15 @@ void TApplication::ProcessMessages()
         if (!Dispatched(Message))
             return;
     }
-    while (!QuitAsked &&
+    while (!MessageLoop::QuitAsked() &&
            PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_PAINT))
         if (!Dispatched(Message))
             return;
 }
 
-// Like a toolkit's quit: it ends the running message loop, and does nothing without one.
-void QuitMessageLoop()
+// The loop looks at the request before it waits again; the empty message wakes it if it waits.
+void Backend::EndMessageLoop()
 {
-    if (!LoopRunning)
-        return;
-    QuitAsked = true;
     if (TheToolkit)
         PostMessageW(TheToolkit->Messages, WM_NULL, 0, 0);
 }

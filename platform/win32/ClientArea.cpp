@@ -64,9 +64,7 @@ void TClientRouter::Changed()
 
 void TClientRouter::SetColor(TColor Value)
 {
-    FSystemColour = Value == TColor::clBtnFace;
-    const auto Bgr = static_cast<std::uint32_t>(Value);
-    FColour = ((Bgr & 0xFF) << 16) | (Bgr & 0xFF00) | ((Bgr >> 16) & 0xFF);
+    SetBackground(Value);
     Changed();
 }
 
@@ -82,16 +80,11 @@ void TClientRouter::Invalidate(int Left, int Top, int Width, int Height) const
 
 void TClientRouter::Paint(HDC Target) const
 {
-    TCanvas Canvas;
-    Canvas.Width = FOwner.ClientWidth();
-    Canvas.Height = FOwner.ClientHeight();
-    if (Canvas.Width <= 0 || Canvas.Height <= 0)
+    if (FOwner.ClientWidth() <= 0 || FOwner.ClientHeight() <= 0)
         return;
-    const std::uint32_t Background =
-        FSystemColour ? FromColorRef(GetSysColor(COLOR_BTNFACE)) : FColour;
-    Canvas.Pixels.assign(static_cast<size_t>(Canvas.Width) * static_cast<size_t>(Canvas.Height),
-                         Background);
-    DrawChildren(Canvas);
+    TCanvas Canvas;
+    ComposeClientArea(Canvas, FOwner.ClientWidth(), FOwner.ClientHeight(),
+                      FromColorRef(GetSysColor(COLOR_BTNFACE)));
 
     const BITMAPINFO Info = TopDownBitmapInfo(Canvas.Width, Canvas.Height);
     const int Scale = Toolkit().Scale;

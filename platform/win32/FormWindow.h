@@ -39,7 +39,8 @@ public:
     // Design pixels; the window repaints them at the screen's scale.
     void Invalidate(int Left, int Top, int Width, int Height) const override;
 
-    // Draws the client area's background and windowless controls into Target, scaled.
+    // Draws the client area's background and windowless controls into Target, scaled; the
+    // desktop's button face is read at each paint.
     void Paint(HDC Target) const;
     // The mouse messages of the window, with positions in window pixels.
     void MouseDown(TMouseButton Button, int X, int Y);
@@ -51,8 +52,6 @@ private:
     TWinControl& FOwner;
     TFormWindow* FFrame = nullptr;
     HFONT FFont = nullptr;
-    std::uint32_t FColour = 0; // 0xRRGGBB
-    bool FSystemColour = true; // the button face colour of the desktop, read at each paint
 };
 
 // The top-level window around a form's client area. The system's window is made when it is
@@ -108,5 +107,3 @@ private:
 LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
 // Refits the form window whose menu changed, if Window is one.
 void RefitFormWindow(HWND Window);
-// Ends Application->Run's loop, if it runs.
-void QuitMessageLoop();

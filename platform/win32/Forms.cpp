@@ -7,6 +7,7 @@
 #include "MenuPeer.h"
 #include "Toolkit.h"
 #include "Wide.h"
+#include "platform/ApplicationState.h"
 #include "platform/Menus.h"
 #include "platform/SysUtils.h"
 
@@ -119,7 +120,7 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
         if (FForm.CloseQuery()) {
             ShowWindow(FHandle, SW_HIDE);
             if (Application->MainForm() == &FForm)
-                QuitMessageLoop();
+                MessageLoop::Quit();
         }
         return 0;
     }
@@ -306,29 +307,17 @@ void RefitFormWindow(HWND Window)
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TClientRouter>(*this))
 {
-    FWindow = std::make_unique<TFormWindow>(*this, static_cast<TClientRouter&>(Peer()));
+    FWindow.reset(new TFormWindow(*this, static_cast<TClientRouter&>(Peer())));
 }
 
-TForm::~TForm()
+void TFormWindowEnd::operator()(TFormWindow* Window) const noexcept
 {
-    // The controls and the menu leave the window before it goes.
-    DestroyComponents();
-    FWindow.reset();
-    if (Application->FMainForm == this)
-        Application->FMainForm = nullptr;
+    delete Window;
 }
 
 void TForm::SetCaption(const std::string& Value)
 {
     FWindow->SetCaption(Value);
-}
-void TForm::SetClientWidth(int Value)
-{
-    SetClientSize(Value, ClientHeight());
-}
-void TForm::SetClientHeight(int Value)
-{
-    SetClientSize(ClientWidth(), Value);
 }
 
 void TForm::SetBorderStyle(TBorderStyle Value)
@@ -339,11 +328,6 @@ void TForm::SetBorderStyle(TBorderStyle Value)
 void TForm::SetBorderIcons(TBorderIcons Value)
 {
     FWindow->SetBorderIcons(Value);
-}
-
-void TForm::SetPosition(TPosition Value)
-{
-    FPosition = Value;
 }
 
 void TForm::SetColor(TColor Value)

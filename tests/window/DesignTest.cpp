@@ -29,6 +29,14 @@ TEST_F(DesignTest, windowHasItsCaptionSizeAndFixedBorder)
     EXPECT_EQ(Application->Title(), "window_tests");
 }
 
+// The family is the one asked for, as a system without it draws its nearest; the height is the
+// one the toolkit gives.
+TEST_F(DesignTest, textsAskForTheDesignsFamilyAndGetElevenPixels)
+{
+    EXPECT_EQ(TestDriver::FontFamily(*Form1), "MS Sans Serif");
+    EXPECT_EQ(TestDriver::FontHeight(*Form1), 11);
+}
+
 TEST_F(DesignTest, boardAndStatusBarTakeTheirPlaces)
 {
     EXPECT_EQ(Form1->Area->Left(), 0);

@@ -243,6 +243,17 @@ TEST_P(DensityChange, takesTheWholeStepForPicturesAndTheTrueDensityForTexts)
     ASSERT_TRUE(Handle);
     ASSERT_TRUE(GetObjectW(Handle, sizeof Font, &Font));
     EXPECT_EQ(Font.lfHeight, Case.FontHeight);
+    EXPECT_EQ(std::wstring(Font.lfFaceName), L"MS Sans Serif");
+    // The face the system matched to the request has the asked character height, to the pixel
+    // its own metrics round to at a large density (Wine's gives 21 for 22 at 192 dpi); the
+    // design's density itself is held exact by the window tests.
+    const HDC Screen = GetDC(nullptr);
+    const HGDIOBJ Previous = SelectObject(Screen, Handle);
+    TEXTMETRICW Metrics{};
+    ASSERT_TRUE(GetTextMetricsW(Screen, &Metrics));
+    SelectObject(Screen, Previous);
+    ReleaseDC(nullptr, Screen);
+    EXPECT_NEAR(Metrics.tmHeight - Metrics.tmInternalLeading, -Case.FontHeight, 1);
 
     // A click lands on the cell under the pointer at the new scale.
     PlaceBall(2, 3, 4);

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
+#include <memory>
 
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/MenuPeer.h"
@@ -40,7 +42,7 @@ QMouseEvent* MakeEvent(QWidget& Client, QEvent::Type Type, TMouseButton Button, 
 {
     const QPointF Local(X, Y);
     const QPointF Global = Client.mapToGlobal(Local);
-    const Qt::MouseButtons Held = Type == QEvent::MouseButtonPress ? ToQt(Button) : Qt::NoButton;
+    const Qt::MouseButtons Held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : ToQt(Button);
     return new QMouseEvent(Type, Local, Local, Global, ToQt(Button), Held, Qt::NoModifier);
 }
 } // namespace
@@ -77,6 +79,17 @@ void TestDriver::SendRelease(TForm& Form, TMouseButton Button, int X, int Y)
 void TestDriver::SendClick(TForm& Form, int X, int Y)
 {
     SendPress(Form, TMouseButton::mbLeft, X, Y);
+    SendRelease(Form, TMouseButton::mbLeft, X, Y);
+}
+
+// Qt's widgets see the second press of a double click only as a double-click event.
+void TestDriver::SendDoubleClick(TForm& Form, int X, int Y)
+{
+    QWidget& Client = TTestAccess::Client(Form);
+    SendClick(Form, X, Y);
+    std::unique_ptr<QMouseEvent> Second(
+        MakeEvent(Client, QEvent::MouseButtonDblClick, TMouseButton::mbLeft, X, Y));
+    QApplication::sendEvent(&Client, Second.get());
     SendRelease(Form, TMouseButton::mbLeft, X, Y);
 }
 
@@ -121,6 +134,33 @@ bool TestDriver::IsDrawn(const TControl& Control)
     return Control.Parent() != nullptr && !TTestAccess::Peer(Control).isHidden();
 }
 
+namespace {
+// Counts the paint events that reach the widgets of each top-level window.
+class TPaintCounter : public QObject
+{
+public:
+    std::map<const QWidget*, int> Counts;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && Object->isWidgetType())
+            ++Counts[static_cast<QWidget*>(Object)->window()];
+        return false;
+    }
+};
+} // namespace
+
+int TestDriver::Paints(TForm& Form)
+{
+    static TPaintCounter* Counter = nullptr;
+    if (!Counter) {
+        Counter = new TPaintCounter;
+        QCoreApplication::instance()->installEventFilter(Counter);
+    }
+    return Counter->Counts[&TTestAccess::Window(Form)];
+}
+
 TestDriver::TScreenshot TestDriver::Grab(TForm& Form)
 {
     QWidget& Client = TTestAccess::Client(Form);
@@ -148,9 +188,16 @@ int TestDriver::MenuBarHeight(TForm& Form)
     return Bar ? Bar->sizeHint().height() : 0;
 }
 
+// Qt may draw another family in the asked one's place (the one the system's fonts hold nearest),
+// so the family is the request; the height is that of the font Qt matched to it.
 std::string TestDriver::FontFamily(TForm& Form)
 {
-    return QFontInfo(TTestAccess::Client(Form).font()).family().toStdString();
+    return TTestAccess::Client(Form).font().family().toStdString();
+}
+
+int TestDriver::FontHeight(TForm& Form)
+{
+    return QFontInfo(TTestAccess::Client(Form).font()).pixelSize();
 }
 
 bool TestDriver::IsResizable(TForm& Form)

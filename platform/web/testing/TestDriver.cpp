@@ -12,8 +12,7 @@ struct TTestAccess
     static TClientRouter& Client(TForm& Form) { return static_cast<TClientRouter&>(Form.Peer()); }
     static const TControlPeer& Peer(const TControl& Control) { return *Control.FPeer; }
     static TWebMenuPeer& Menu(TMenuItem& Item) { return static_cast<TWebMenuPeer&>(*Item.FPeer); }
-    static bool Sizeable(TForm& Form) { return Form.FWindow->Sizeable; }
-    static const std::string& FontName(TForm& Form) { return Form.FWindow->FontName; }
+    static const TFont& Font(TForm& Form) { return Form.FWindow->Font; }
 };
 
 namespace {
@@ -61,6 +60,12 @@ void TestDriver::Delivery::Mouse(bool Post, TForm& Form, TMouseButton Button, bo
         Deliver(Event);
 }
 
+// The page queues each pointerdown as a press of its own, a double click's second one too.
+void TestDriver::Delivery::SecondPress(TForm& Form, int X, int Y)
+{
+    Mouse(false, Form, TMouseButton::mbLeft, true, X, Y);
+}
+
 void TestDriver::Delivery::Command(bool Post, TMenuItem& Item)
 {
     const Page::TEvent Event{Page::TEventKind::Menu, TTestAccess::Menu(Item).Id()};
@@ -93,6 +98,12 @@ const TControlPeer& TestDriver::Delivery::PeerOf(const TControl& Control)
     return TTestAccess::Peer(Control);
 }
 
+// What the client area has handed the page to draw.
+int TestDriver::Paints(TForm& Form)
+{
+    return TTestAccess::Client(Form).Paints();
+}
+
 // The canvas as the client area composes it for the page.
 TestDriver::TScreenshot TestDriver::Grab(TForm& Form)
 {
@@ -111,12 +122,21 @@ int TestDriver::MenuBarHeight(TForm& Form)
     return Page::HasMenuBar(TTestAccess::Client(Form).Id()) ? 19 : 0;
 }
 
+// Under Node there is no page to measure: the answers are the font that the window hands the
+// page, whose style sheet draws it (and its nearest fallbacks) at the design's height.
 std::string TestDriver::FontFamily(TForm& Form)
 {
-    return TTestAccess::FontName(Form);
+    return TTestAccess::Font(Form).Name;
 }
 
-bool TestDriver::IsResizable(TForm& Form)
+int TestDriver::FontHeight(TForm& Form)
 {
-    return TTestAccess::Sizeable(Form);
+    const int Height = TTestAccess::Font(Form).Height;
+    return Height < 0 ? -Height : Height * 4 / 5;
+}
+
+// The page's window has no frame to drag and no maximise button, whatever the border style.
+bool TestDriver::IsResizable(TForm&)
+{
+    return false;
 }

@@ -1,7 +1,9 @@
 // Real window messages for window tests on Win32.
 #include "platform/win32/Win32.h"
 
+#include <commctrl.h>
 #include <cstdlib>
+#include <map>
 
 #include "platform/testing/Delivery.h"
 #include "platform/testing/TestDriver.h"
@@ -74,6 +76,15 @@ void TestDriver::Delivery::Mouse(bool Post, TForm& Form, TMouseButton Button, bo
             Position(X, Y));
 }
 
+// The system turns the second press into a double-click message only for a window whose class
+// asks for them.
+void TestDriver::Delivery::SecondPress(TForm& Form, int X, int Y)
+{
+    const HWND Window = TTestAccess::Window(Form);
+    const bool Doubles = (GetClassLongPtrW(Window, GCL_STYLE) & CS_DBLCLKS) != 0;
+    Deliver(false, Window, Doubles ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, Position(X, Y));
+}
+
 void TestDriver::Delivery::Command(bool Post, TMenuItem& Item)
 {
     TWin32MenuPeer& Peer = TTestAccess::Menu(Item);
@@ -103,6 +114,27 @@ void TestDriver::ProcessEvents()
         TranslateMessage(&Message);
         DispatchMessageW(&Message);
     }
+}
+
+namespace {
+LRESULT CALLBACK CountPaints(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                             DWORD_PTR Count)
+{
+    if (Message == WM_PAINT)
+        ++*reinterpret_cast<int*>(Count);
+    return DefSubclassProc(Window, Message, WParam, LParam);
+}
+} // namespace
+
+// The form's window counts its paint messages from the first call on.
+int TestDriver::Paints(TForm& Form)
+{
+    static std::map<HWND, int> Counts;
+    const HWND Window = TTestAccess::Window(Form);
+    const auto [Found, Added] = Counts.try_emplace(Window, 0);
+    if (Added)
+        SetWindowSubclass(Window, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&Found->second));
+    return Found->second;
 }
 
 const TControlPeer& TestDriver::Delivery::PeerOf(const TControl& Control)
@@ -173,16 +205,25 @@ int TestDriver::MenuBarHeight(TForm& Form)
     return Bar.rcBar.bottom - Bar.rcBar.top;
 }
 
+// The system may draw another face in the asked one's place, so the family is the font's own
+// request; the height is measured on the font the system matched to it, at the window's density.
 std::string TestDriver::FontFamily(TForm& Form)
 {
-    const HFONT Font = TTestAccess::Client(Form).Font();
+    LOGFONTW Font{};
+    if (!GetObjectW(TTestAccess::Client(Form).Font(), sizeof Font, &Font))
+        return "";
+    return Narrow(Font.lfFaceName);
+}
+
+int TestDriver::FontHeight(TForm& Form)
+{
     const HDC Screen = GetDC(nullptr);
-    const HGDIOBJ Previous = SelectObject(Screen, Font);
-    wchar_t Face[LF_FACESIZE] = {};
-    GetTextFaceW(Screen, LF_FACESIZE, Face);
+    const HGDIOBJ Previous = SelectObject(Screen, TTestAccess::Client(Form).Font());
+    TEXTMETRICW Metrics{};
+    const bool Measured = GetTextMetricsW(Screen, &Metrics);
     SelectObject(Screen, Previous);
     ReleaseDC(nullptr, Screen);
-    return Narrow(Face);
+    return Measured ? static_cast<int>(Metrics.tmHeight - Metrics.tmInternalLeading) : 0;
 }
 
 bool TestDriver::IsResizable(TForm& Form)
