@@ -113,7 +113,9 @@ NeedTool()
     command -v "$1" >/dev/null || Skip "$1 is missing: install the Debian package $2"
 }
 
-NeedTools()
+# NeedScreenTools: what every harness on the private X server needs: the server, the input, the
+# windows' properties and geometry, and the reading of the screen.
+NeedScreenTools()
 {
     NeedTool Xvfb xvfb
     NeedTool xdotool xdotool
@@ -123,6 +125,11 @@ NeedTools()
     for tool in import convert compare; do
         NeedTool /usr/bin/$tool imagemagick
     done
+}
+
+NeedTools()
+{
+    NeedScreenTools
     [[ -x $ROVELLA || -n ${ROVELLA_WINE:-} && -f $ROVELLA ]] || Fail "the game is not built: $ROVELLA"
     if [[ -n ${ROVELLA_WINE:-} ]]; then
         [[ -x $ROVELLA_WINE ]] || Skip "Wine is missing: install the Debian packages wine and wine64"

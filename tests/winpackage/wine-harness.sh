@@ -11,13 +11,8 @@ GameClass=rovella.exe
 
 NeedTools()
 {
-    NeedTool Xvfb xvfb
-    NeedTool xdotool xdotool
-    NeedTool xprop x11-utils
+    NeedScreenTools
     local tool
-    for tool in import convert compare; do
-        NeedTool /usr/bin/$tool imagemagick
-    done
     for tool in wine wineboot wineserver; do
         NeedTool $tool wine
     done
