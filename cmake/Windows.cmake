@@ -1,13 +1,14 @@
 # What a build for Windows adds: a program that needs only the system's own DLLs, and, when
 # cross-built, Wine to run the test programs.
 
-# The compiler's run-time libraries (libstdc++, libgcc, winpthreads) go into the program itself.
-# Every program is marked as one that a terminal server need not treat as an old program (no
-# per-user copies of the system's files, no ini-file mapping).
+# The compiler's run-time libraries (libstdc++, libgcc, winpthreads) go into each program of the
+# project itself. Every one is marked as one that a terminal server need not treat as an old
+# program (no per-user copies of the system's files, no ini-file mapping).
 if(MINGW)
-    add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--tsaware)
+    target_link_options(rovella_flags INTERFACE -static -static-libgcc -static-libstdc++
+                        -Wl,--tsaware)
 elseif(MSVC)
-    add_link_options(/TSAWARE)
+    target_link_options(rovella_flags INTERFACE /TSAWARE)
 endif()
 
 # The named mutex that the game holds while its window is open, in the player's session; the

@@ -1,7 +1,8 @@
-# A private X server for a script's own windows: StartXvfb FOLDER starts Xvfb on a display that
-# it picks itself, waits until it takes connections, exports DISPLAY and sets XvfbPid; it says why
-# and fails when the server does not come up within StartBound (tests/support/bounds.sh). The
-# display number and the server's log are written into FOLDER. The caller stops the server.
+# A private X server for the windows of a script or of a test's harness, the one starter of them
+# all: StartXvfb FOLDER starts Xvfb on a display that it picks itself, waits until it takes
+# connections, exports DISPLAY and sets XvfbPid; it says why and fails when the server does not
+# come up within StartBound (tests/support/bounds.sh). The display number and the server's log
+# are written into FOLDER. The caller stops the server.
 #
 # shellcheck shell=bash
 # shellcheck source=tests/support/bounds.sh

@@ -228,16 +228,6 @@ bool WritePng(int Width, int Height, png_bytepp Rows, TBytes& Out)
 
 } // namespace
 
-std::uint32_t Crc32(const std::uint8_t* Data, std::size_t Size, std::uint32_t Crc)
-{
-    return static_cast<std::uint32_t>(crc32_z(Crc, Data, Size));
-}
-
-std::uint32_t Adler32(const std::uint8_t* Data, std::size_t Size)
-{
-    return static_cast<std::uint32_t>(adler32_z(1, Data, Size));
-}
-
 TBytes EncodeBmp24(const TRaster& Picture)
 {
     const std::uint32_t Stride = RowStride(Picture.Width, 24);

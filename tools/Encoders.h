@@ -35,7 +35,3 @@ struct TIconImage
 // of 16 or 256 entries whose entry 0 is the black of the transparent pixels. Images are at most
 // 256 pixels wide and high.
 TBytes EncodeIco(const std::vector<TIconImage>& Images);
-
-// CRC-32 as PNG and zlib define it (polynomial 0xEDB88320), and the zlib Adler-32 checksum.
-std::uint32_t Crc32(const std::uint8_t* Data, std::size_t Size, std::uint32_t Crc = 0);
-std::uint32_t Adler32(const std::uint8_t* Data, std::size_t Size);

@@ -12,8 +12,9 @@
 # the game then runs in the prefix WINEPREFIX, which draws its windows' frames itself (no window
 # manager needed), and Scale becomes the screen's density (96 dots per inch a step).
 
-# shellcheck source=tests/support/bounds.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/bounds.sh"
+# The X server is the one every script of the project starts; that file brings the bounds too.
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 Scale=${Scale:-1}
 readonly CellSize=30 BoardCells=9 ClientWidth=270 ClientHeight=290
@@ -112,7 +113,9 @@ NeedTool()
     command -v "$1" >/dev/null || Skip "$1 is missing: install the Debian package $2"
 }
 
-NeedTools()
+# NeedScreenTools: what every harness on the private X server needs: the server, the input, the
+# windows' properties and geometry, and the reading of the screen.
+NeedScreenTools()
 {
     NeedTool Xvfb xvfb
     NeedTool xdotool xdotool
@@ -122,6 +125,11 @@ NeedTools()
     for tool in import convert compare; do
         NeedTool /usr/bin/$tool imagemagick
     done
+}
+
+NeedTools()
+{
+    NeedScreenTools
     [[ -x $ROVELLA || -n ${ROVELLA_WINE:-} && -f $ROVELLA ]] || Fail "the game is not built: $ROVELLA"
     if [[ -n ${ROVELLA_WINE:-} ]]; then
         [[ -x $ROVELLA_WINE ]] || Skip "Wine is missing: install the Debian packages wine and wine64"
@@ -129,16 +137,11 @@ NeedTools()
     fi
 }
 
-# StartXServer: a fresh X server on a free display, which it picks itself.
+# StartXServer: a fresh X server on a free display, which it picks itself; the clean-up ends it.
 StartXServer()
 {
-    : >"$WorkDir/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$WorkDir/display" >"$WorkDir/xvfb.log" 2>&1 &
-    XvfbPid=$!
-    WaitUntil $StartBound "the X server to report its display" grep -q '^[0-9]' "$WorkDir/display"
-    Display=:$(head -n 1 "$WorkDir/display")
-    export DISPLAY=$Display
+    StartXvfb "$WorkDir" || Fail "the X server did not take connections"
+    Display=$DISPLAY
 }
 
 # ShortFolder PREFERRED: PREFERRED when its path is short (60 characters at most) and it may be

@@ -1,20 +1,16 @@
 // Tests of the route search: the wave marks, where the wave stops, and the one route traced back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "support/ReferenceRoutes.h"
 #include "window/Unit1.h"
 
 namespace {
-
-struct TCell
-{
-    int Col;
-    int Row;
-};
 
 constexpr TCell Neighbours[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
@@ -36,31 +32,23 @@ TMap RouteMap(const std::vector<TCell>& Route)
     return Map;
 }
 
-// The search written the plain way, one scan of all 81 cells per level, to hold the real one to.
-void ReferenceWave(const TMap& Balls, TMap& Marks, TCell Start, TCell Target)
+// The marks that the wave should leave, from the tests' own route search: -1 on every ball but
+// the start, 1 at the start and one more at each step away from it, 0 where the wave did not come.
+// The wave stops once its pass has reached the target's level, after one pass at least; an
+// occupied or walled-off target lets it fill all that the start can reach.
+TMap ReferenceWave(const TMap& Balls, TCell Start, TCell Target)
 {
-    Marks = MapOf([&](int Col, int Row) { return Balls[Col][Row] > 0 ? -1 : 0; });
-    Marks[Start.Col][Start.Row] = 1;
-    bool Changed;
-    int Level = 1;
-    do {
-        Changed = false;
-        for (int Row = 0; Row < BoardSize; ++Row)
-            for (int Col = 0; Col < BoardSize; ++Col) {
-                if (Marks[Col][Row] != Level)
-                    continue;
-                for (const auto& Step : Neighbours) {
-                    const int C = Col + Step.Col, R = Row + Step.Row;
-                    if (C >= 0 && C < BoardSize && R >= 0 && R < BoardSize && Marks[C][R] == 0) {
-                        Marks[C][R] = Level + 1;
-                        Changed = true;
-                    }
-                }
-            }
-        if (Marks[Target.Col][Target.Row] > 0)
-            break;
-        ++Level;
-    } while (Changed);
+    const TRoutes Routes = ReferenceRoutes(Balls, Start);
+    const int TargetSteps = Routes.Steps[Target.Col][Target.Row];
+    const int Farthest = TargetSteps < 0 ? BoardSize * BoardSize : std::max(TargetSteps, 1);
+    return MapOf([&](int Col, int Row) {
+        if (Col == Start.Col && Row == Start.Row)
+            return 1;
+        if (Balls[Col][Row] > 0)
+            return -1;
+        const int Steps = Routes.Steps[Col][Row];
+        return Steps >= 0 && Steps <= Farthest ? Steps + 1 : 0;
+    });
 }
 
 void ReferenceWay(const TMap& Marks, TMap& Route, TCell Start, TCell Cell)
@@ -254,7 +242,7 @@ TEST_F(WaveTest, cornerStartSpreadsOverTheWholeBoardAndRoutesUpThenLeft)
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(WaveTest, marksAndRouteMatchThePassByPassSearchOnRandomBoards)
+TEST_F(WaveTest, marksAndRouteMatchTheReferenceSearchOnRandomBoards)
 {
     std::mt19937 Generator(20240611u);
     // Values beyond the colours and below 0 come with loaded games; only those above 0 block.
@@ -271,8 +259,8 @@ TEST_F(WaveTest, marksAndRouteMatchThePassByPassSearchOnRandomBoards)
                 Cell = Percent(Generator) < Density ? Values[ValueIndex(Generator)] : 0;
         const TCell Start{CellIndex(Generator), CellIndex(Generator)};
         const TCell Target{CellIndex(Generator), CellIndex(Generator)};
-        TMap Marks, Route{};
-        ReferenceWave(Board, Marks, Start, Target);
+        const TMap Marks = ReferenceWave(Board, Start, Target);
+        TMap Route{};
         Search(Start, Target);
         ASSERT_EQ(WaveMap, Marks) << "trial " << Trial;
         if (Marks[Target.Col][Target.Row] < 1) {

@@ -1,12 +1,9 @@
 // The board model of the long-running tests.
 #include "BoardModel.h"
 
-#include <deque>
-
 namespace {
 
 constexpr int Directions[4][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
-constexpr int Sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 bool OnBoard(int Col, int Row)
 {
@@ -27,7 +24,10 @@ int RunLength(const TMap& Cells, int Col, int Row, int ColStep, int RowStep)
 
 } // namespace
 
-TState Now() { return {Board, Points, DestroyedLines}; }
+TState Now()
+{
+    return {Board, Points, DestroyedLines};
+}
 
 TScanResult RemoveRuns(TMap& Cells)
 {
@@ -52,26 +52,10 @@ TScanResult RemoveRuns(TMap& Cells)
 
 std::vector<TReach> Reachable(const TMap& Cells, TCell From)
 {
-    int Steps[BoardSize][BoardSize];
-    for (auto& Column : Steps)
-        for (int& Cell : Column)
-            Cell = -1;
-    Steps[From.Col][From.Row] = 0;
-    std::deque<TCell> Queue{From};
+    const TRoutes Routes = ReferenceRoutes(Cells, From);
     std::vector<TReach> Found;
-    while (!Queue.empty()) {
-        const TCell Here = Queue.front();
-        Queue.pop_front();
-        for (const auto& [ColStep, RowStep] : Sides) {
-            const TCell Next{Here.Col + ColStep, Here.Row + RowStep};
-            if (!OnBoard(Next.Col, Next.Row) || Cells[Next.Col][Next.Row] != 0 ||
-                Steps[Next.Col][Next.Row] >= 0)
-                continue;
-            Steps[Next.Col][Next.Row] = Steps[Here.Col][Here.Row] + 1;
-            Found.push_back({Next, Steps[Next.Col][Next.Row]});
-            Queue.push_back(Next);
-        }
-    }
+    for (const TCell& Cell : Routes.Order)
+        Found.push_back({Cell, Routes.Steps[Cell.Col][Cell.Row]});
     return Found;
 }
 

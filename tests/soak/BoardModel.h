@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "rules/GameState.h"
-
-struct TCell
-{
-    int Col = 0;
-    int Row = 0;
-    bool operator==(const TCell&) const = default;
-};
+#include "support/ReferenceRoutes.h"
 
 // The game's board and counters as they stand now.
 struct TState
@@ -36,7 +30,8 @@ struct TScanResult
 TScanResult RemoveRuns(TMap& Cells);
 
 // The free cells that a ball at From can reach, in steps between cells that share a side, with
-// the number of steps of the shortest route to each. From itself is not among them.
+// the number of steps of the shortest route to each, nearest first. From itself is not among
+// them.
 struct TReach
 {
     TCell Cell;

@@ -11,13 +11,8 @@ GameClass=rovella.exe
 
 NeedTools()
 {
-    NeedTool Xvfb xvfb
-    NeedTool xdotool xdotool
-    NeedTool xprop x11-utils
+    NeedScreenTools
     local tool
-    for tool in import convert compare; do
-        NeedTool /usr/bin/$tool imagemagick
-    done
     for tool in wine wineboot wineserver; do
         NeedTool $tool wine
     done
@@ -29,21 +24,18 @@ NeedTools()
     [[ -f $ROVELLA_SETUP ]] || Fail "the installer is not made: $ROVELLA_SETUP"
 }
 
-# StartWinePrefix: an empty prefix in the scenario's folder. With no window manager on the X
-# server, Wine leaves its windows unmanaged (Managed=N; else it waits 2 s on each hide for a
-# manager that never answers) and draws every frame itself (Decorated=N), caption and border.
+# StartWinePrefix: an empty prefix in the scenario's folder, made as every prefix of the build
+# is, by cmake/windows/wine-run (its tries within three times WineBound), which leaves Wine's
+# windows unmanaged. With no window manager on the X server, Wine here draws every frame itself
+# too (Decorated=N), caption and border.
 StartWinePrefix()
 {
     export WINEPREFIX=$WorkDir/prefix WINEDEBUG=-all
     WinePrefixReady=1
-    # The .NET and HTML engines, which would offer to download themselves, are left out.
-    WINEDLLOVERRIDES='mscoree,mshtml=' timeout $((WineBound / 1000)) wineboot -i >"$WorkDir/wineboot.log" 2>&1 ||
-        Fail "wineboot could not make the prefix (log: $WorkDir/wineboot.log)"
-    local value
-    for value in Managed Decorated; do
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /t REG_SZ /d N /f >/dev/null ||
-            Fail "could not set the prefix's X11 driver option $value"
-    done
+    timeout $((3 * WineBound / 1000)) "$ROVELLA_SOURCE_DIR/cmake/windows/wine-run" "$WINEPREFIX" ||
+        Fail "no Wine prefix could be made in $WINEPREFIX"
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null ||
+        Fail "could not set the prefix's X11 driver option Decorated"
 }
 
 # The trap: the prefix's processes end first, then the game and the X server as in any scenario.
