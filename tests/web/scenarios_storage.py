@@ -33,6 +33,20 @@ def stored(browser):
     return None if text is None else base64.b64decode(text)
 
 
+def kept_entries(browser):
+    """The names of everything the page keeps in its storage."""
+    return browser.js_async("""
+        var done = arguments[arguments.length - 1];
+        var request = indexedDB.open('/rovella');
+        request.onerror = function () { done(null); };
+        request.onsuccess = function () {
+          var db = request.result;
+          var keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = function () { db.close(); done(keys.result.map(String)); };
+          keys.onerror = function () { db.close(); done(null); };
+        };""")
+
+
 def save(browser):
     """Сохранить игру, with its confirmation closed."""
     browser.choose('Игра', 'Сохранить игру')
@@ -95,6 +109,9 @@ def full_storage_is_a_failed_save_and_the_game_goes_on(site):
         save(browser)
         expect(stored(browser) is not None and stored(browser) == browser.saved(),
                'the new save was not stored')
+        # Save.txt alone, not the pictures or the folder.
+        expect(kept_entries(browser) == ['/rovella/Save.txt'], 'the storage keeps %r' %
+               kept_entries(browser))
 
 
 # What the storage does in place of its work: a script put in the page before its own, or one
@@ -177,41 +194,41 @@ def new_game_saved(browser):
 
 def two_tabs_share_one_save_file(site):
     damaged = b'0 0 0 0 7x 0'
+
+    def refused_upload_keeps(browser, kept, what):
+        _, text, icon = upload(browser, damaged)
+        expect(icon and 'повреждён' in text, '%s: the damaged upload says %r' % (what, text))
+        browser.close_dialog()
+        expect(stored(browser) == kept, '%s: after the refused upload the storage holds %r' %
+               (what, stored(browser)))
+
     with session(site) as (server, browser):
-        # Both tabs start before any save exists.
+        # Both tabs start before any save exists. Each step in B comes after a save in A, so
+        # that B's own copy is an older one (or none).
         a = 0
         b = browser.new_tab()
         browser.open(server.url)
         browser.switch_tab(a)
-        first, first_board = new_game_saved(browser)
+        first, _ = new_game_saved(browser)
 
         browser.switch_tab(b)
-        # A refused upload puts back what is stored now: it neither deletes A's save nor writes
-        # back the tab's copy from its start, which had none.
-        _, text, icon = upload(browser, damaged)
-        expect(icon and 'повреждён' in text, 'the damaged upload says %r' % text)
-        browser.close_dialog()
-        expect(stored(browser) == first, 'after the refused upload the storage holds %r' %
-               stored(browser))
-        text, icon = load(browser)
-        expect((text, icon) == ('Игра загружена', False), 'B\'s load says %r' % text)
-        wait_for(lambda: browser.board() == first_board, 'A\'s board in B')
-        got = download(browser)
-        expect(got == first, 'B\'s download is %r, not A\'s save %r' % (got, first))
+        # Neither deleted (B had no file) nor written back.
+        refused_upload_keeps(browser, first, 'B without a file')
 
-        # B's copy is now A's first save: A saves another game, and B reads that one.
         browser.switch_tab(a)
         second, second_board = new_game_saved(browser)
-        expect(second != first, 'two new games alike')
-
         browser.switch_tab(b)
-        _, text, icon = upload(browser, damaged)
-        browser.close_dialog()
-        expect(icon and stored(browser) == second, 'after B\'s second refused upload the'
-               ' storage holds %r' % stored(browser))
+        got = download(browser)
+        expect(got == second, 'B\'s download is %r, not A\'s save %r' % (got, second))
         text, icon = load(browser)
-        expect((text, icon) == ('Игра загружена', False), 'B\'s second load says %r' % text)
-        wait_for(lambda: browser.board() == second_board, 'A\'s second board in B')
+        expect((text, icon) == ('Игра загружена', False), 'B\'s load says %r' % text)
+        wait_for(lambda: browser.board() == second_board, 'A\'s board in B')
+
+        browser.switch_tab(a)
+        third, _ = new_game_saved(browser)
+        expect(len({first, second, third}) == 3, 'new games alike')
+        browser.switch_tab(b)
+        refused_upload_keeps(browser, third, 'B with an older file')
 
 
 @contextlib.contextmanager
@@ -303,7 +320,7 @@ def reports_name_the_save_file_as_the_player_knows_it(site):
 SCENARIOS = {name: function for name, function in globals().items()
              if callable(function) and function.__module__ == '__main__' and
              function.__code__.co_argcount == 1 and
-             name not in ('stored', 'save', 'load', 'download', 'a_turn_can_be_played',
+             name not in ('stored', 'kept_entries', 'save', 'load', 'download', 'a_turn_can_be_played',
                           'new_game_saved')}
 
 if __name__ == '__main__':
