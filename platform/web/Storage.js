@@ -32,6 +32,7 @@
   var Path = Folder + '/' + Name;
   var Connection = null; // a promise of the open database, or null
   var Asked = false;
+  var NewFileMode = 33206; // a regular file that all may read and write, as the folder makes one
 
   function Failure(Problem) {
     return { Ok: false, Full: !!Problem && Problem.name === 'QuotaExceededError' };
@@ -79,7 +80,8 @@
         Ended = true;
         Reject(Request.error);
       };
-      // Another tab holds the storage at an older version: this request would wait for it.
+      // The storage is to be made anew while another tab holds it open: this request would
+      // wait for that tab.
       Request.onblocked = function () {
         Ended = true;
         Reject(new Error('blocked'));
@@ -146,22 +148,24 @@
 
   function Store(Bytes, Mode) {
     AskToKeep();
-    var Entry = { timestamp: new Date(), mode: Mode || 33206, contents: new Uint8Array(Bytes) };
+    var Entry = {
+      timestamp: new Date(), mode: Mode || NewFileMode, contents: new Uint8Array(Bytes)
+    };
     return Transact('readwrite', function (Files) { return Files.put(Entry, Path); });
   }
 
   // The scratch copy in the folder made what the storage holds now; with no file stored, or the
   // storage unreadable, the folder has none either.
-  function PutInPlace(Read) {
+  function PutInPlace(Found) {
     try {
-      if (Read.Ok && Read.Entry) {
-        FS.writeFile(Path, Read.Entry.contents);
-        FS.chmod(Path, Read.Entry.mode);
+      if (Found.Ok && Found.Entry) {
+        FS.writeFile(Path, Found.Entry.contents);
+        FS.chmod(Path, Found.Entry.mode);
       } else if (FS.analyzePath(Path).exists) {
         FS.unlink(Path);
       }
     } catch (Ignored) {}
-    return Read;
+    return Found;
   }
 
   function Refresh() {
@@ -205,7 +209,6 @@
     Reading = Read();
     var Landed = new Promise(function (Resolve) { Land = Resolve; });
     Module.RovellaPage.Hold(Landed);
-    Module.rovellaKept = Landed;
   });
 
   Module.preRun = (Module.preRun || []).concat(function () {

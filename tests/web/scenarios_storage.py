@@ -75,18 +75,26 @@ def download(browser):
 
 
 def upload(browser, content, name='Save.txt'):
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, name)
+    with tempfile.TemporaryDirectory(dir=folder()) as place:
+        path = os.path.join(place, name)
         with open(path, 'wb') as file:
             file.write(content)
         browser.upload(path)
         return browser.wait_dialog('the result of the upload')
 
 
-def a_turn_can_be_played(browser):
+def the_game_goes_on(browser):
+    """A new game, and a turn in it."""
     browser.choose('Игра', 'Новая игра')
-    wait_for(lambda: len(browser.board()) == 3, 'a new game\'s three balls')
+    balls = wait_for(lambda: (lambda b: b if len(b) == 3 else None)(browser.board()),
+                     'a new game\'s three balls')
     expect(browser.panels() == [FACE_LINES + '0', FACE_POINTS + '0'], browser.panels())
+    target = next(cell for cell in ((col, row) for row in range(9) for col in range(9))
+                  if cell not in balls)
+    browser.click_cell(*sorted(balls)[0])
+    browser.click_cell(*target)
+    wait_for(lambda: target in browser.board() and len(browser.board()) == 6,
+             'the ball moved and three new balls')
 
 
 def full_storage_is_a_failed_save_and_the_game_goes_on(site):
@@ -103,7 +111,7 @@ def full_storage_is_a_failed_save_and_the_game_goes_on(site):
         expect(stored(browser) is None, 'the storage holds %r' % stored(browser))
         text, icon = load(browser)
         expect((text, icon) == (MISSING, True), 'the load after it says %r' % text)
-        a_turn_can_be_played(browser)
+        the_game_goes_on(browser)
         # With room again, the same page saves: nothing of the failure stays behind.
         browser.set_quota(ROOMY_QUOTA)
         save(browser)
@@ -117,7 +125,7 @@ def full_storage_is_a_failed_save_and_the_game_goes_on(site):
 # What the storage does in place of its work: a script put in the page before its own, or one
 # run once the page has started.
 STORAGE_FAULTS = {
-    # Another tab keeps the storage at an older version: the opening is blocked.
+    # The storage is to be made anew while another tab holds it open: the opening is blocked.
     'blocked': ("""
         IDBFactory.prototype.open = function () {
           var request = {};
@@ -177,7 +185,7 @@ def failing_storage_ends_every_request_in_a_reported_failure(site):
             expect(icon and 'Не удаётся прочесть файл "Save.txt"' in text,
                    '%s: the download says %r' % (fault, text))
             browser.close_dialog()
-            a_turn_can_be_played(browser)
+            the_game_goes_on(browser)
         finally:
             browser.quit()
             server.stop()
@@ -317,11 +325,10 @@ def reports_name_the_save_file_as_the_player_knows_it(site):
         browser.close_dialog()
 
 
+# Every function of the site alone.
 SCENARIOS = {name: function for name, function in globals().items()
              if callable(function) and function.__module__ == '__main__' and
-             function.__code__.co_argcount == 1 and
-             name not in ('stored', 'kept_entries', 'save', 'load', 'download', 'a_turn_can_be_played',
-                          'new_game_saved')}
+             function.__code__.co_argcount == 1 and function.__code__.co_varnames[0] == 'site'}
 
 if __name__ == '__main__':
     run(SCENARIOS)
