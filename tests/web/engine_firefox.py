@@ -32,6 +32,10 @@ PREFERENCES = {
     'toolkit.telemetry.reportingpolicy.firstRun': False,
 }
 
+# A phone's pointer, for a browser started as one: coarse and without hover (LookAndFeel's
+# pointer capabilities: 1 coarse, 2 fine, 4 hover).
+MOBILE = {'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1}
+
 
 class ScriptError(AssertionError):
     pass
@@ -86,6 +90,8 @@ class Driver(Browser):
             skip('Firefox ESR (firefox-esr) is not installed')
         with open(os.path.join(self.profile, 'user.js'), 'w') as file:
             preferences = dict(PREFERENCES, **{'browser.download.dir': self.downloads})
+            if mobile:
+                preferences.update(MOBILE)
             for name, value in preferences.items():
                 file.write('user_pref(%s, %s);\n' % (json.dumps(name), json.dumps(value)))
         self.log = open(os.path.join(self.profile, 'firefox.log'), 'w+')
@@ -104,6 +110,7 @@ class Driver(Browser):
         self.command('session.new', {'capabilities': {}})
         self.preloads = []
         self.context = self.contexts()[0]
+        self.tabs = [self.context]  # in the order they were opened
         self.resize(width, height, ratio, mobile)
 
     def listening(self):
@@ -195,7 +202,8 @@ class Driver(Browser):
                      {'functionDeclaration': 'function () {\n%s\n}' % script})
 
     def resize(self, width, height, ratio=1.0, mobile=False):
-        # Firefox has no phone mode: a touch screen's input comes from touch actions alone.
+        # Firefox has no phone mode: the pointer is a phone's only when the browser starts as
+        # one, and a touch screen's input comes from touch actions.
         self.command('browsingContext.setViewport',
                      {'context': self.context, 'viewport': {'width': width, 'height': height},
                       'devicePixelRatio': ratio})
@@ -214,11 +222,12 @@ class Driver(Browser):
 
     def new_tab(self):
         self.context = self.command('browsingContext.create', {'type': 'tab'})['context']
+        self.tabs.append(self.context)
         self.resize(*self.metrics)
-        return self.contexts().index(self.context)
+        return len(self.tabs) - 1
 
     def switch_tab(self, index):
-        self.context = self.contexts()[index]
+        self.context = self.tabs[index]
         self.command('browsingContext.activate', {'context': self.context})
 
     def set_quota(self, size, origin=None):

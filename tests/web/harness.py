@@ -49,6 +49,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+# The scripts to run before each document for an engine whose driver cannot run them itself: the
+# tests' servers load them at the top of the page, from a file that is never kept, so that a page
+# served by the service worker's store runs them too.
+served_preloads = []
+PRELOADS_SERVED_FOR = ('webkit',)
+PRELOAD_FILE = 'rovella-before-load.js'
+
+
 class Server:
     """The site served from its folder on a free port of 127.0.0.1; with gzip, each file is sent
     compressed to a browser that accepts it, as a web host sends it."""
@@ -56,18 +64,44 @@ class Server:
     def __init__(self, site, missing=(), gzip_files=False):
         missing = set(missing)
         packed = {}
+        preloading = engine() in PRELOADS_SERVED_FOR
 
         class Handler(QuietHandler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site, **kwargs)
 
+            def send_body(self, body, kind, cache=True):
+                self.send_response(200)
+                self.send_header('Content-Type', kind)
+                if not cache:
+                    self.send_header('Cache-Control', 'no-store')
+                if gzip_files and 'gzip' in self.headers.get('Accept-Encoding', ''):
+                    body = gzip.compress(body, compresslevel=6)
+                    self.send_header('Content-Encoding', 'gzip')
+                self.send_header('Content-Length', str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
             def do_GET(self):
                 if self.path.lstrip('/') in missing:
                     self.send_error(404)
                     return
+                if preloading and self.path.split('?')[0].lstrip('/') == PRELOAD_FILE:
+                    self.send_body(''.join('(function () {\n%s\n})();\n' % script
+                                           for script in served_preloads).encode('utf-8'),
+                                   'text/javascript', cache=False)
+                    return
                 path = self.translate_path(self.path)
                 if os.path.isdir(path):
                     path = os.path.join(path, 'index.html')
+                if preloading and os.path.basename(path) == 'index.html' and os.path.isfile(path):
+                    with open(path, 'rb') as file:
+                        page = file.read()
+                    head = page.index(b'>', page.index(b'<head')) + 1
+                    self.send_body(page[:head] + b'<script src="%s"></script>' %
+                                   PRELOAD_FILE.encode('ascii') + page[head:],
+                                   'text/html; charset=utf-8')
+                    return
                 if (gzip_files and os.path.isfile(path) and
                         'gzip' in self.headers.get('Accept-Encoding', '')):
                     if path not in packed:

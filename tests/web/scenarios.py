@@ -57,7 +57,7 @@ def start_shows_board_three_balls_counters_and_title(site):
         expect(len(browser.board()) == 3, 'three balls, not %s' % sorted(browser.board()))
         expect(browser.panels() == [FACE_LINES + '0', FACE_POINTS + '0'], browser.panels())
         labels = browser.js("return Array.from(document.querySelectorAll("
-                            "'.rovella-menubar [role=menuitem] > .rovella-label'))"
+                            "'.rovella-menubar .rovella-label[role=menuitem]'))"
                             ".map(function (l) { return l.textContent; });")
         expect(labels == ['Игра', 'Новая игра', 'Сохранить игру', 'Загрузить игру', 'Выход',
                           'Помощь', 'Справка', 'О програме...'], labels)
@@ -105,9 +105,10 @@ def right_button_release_sends_the_ball_and_the_board_has_no_context_menu(site):
             var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
             return !document.querySelector('.rovella-canvas').dispatchEvent(e);""")
         expect(prevented, 'the board lets the context menu open')
+        # WebKit knows user-select by its prefixed name alone.
         style = browser.js("var s = getComputedStyle(document.querySelector('.rovella-client'));"
-                           "return [s.touchAction, getComputedStyle(document.querySelector("
-                           "'.rovella-window')).userSelect];")
+                           "var w = getComputedStyle(document.querySelector('.rovella-window'));"
+                           "return [s.touchAction, w.userSelect || w.webkitUserSelect];")
         expect(style == ['none', 'none'], 'touch-action and user-select: %s' % style)
 
 

@@ -9,7 +9,7 @@ import os
 import tempfile
 import time
 
-from harness import Browser, Server, folder, run, save_text, wait_for
+from harness import Browser, Server, Unsupported, folder, run, save_text, wait_for
 from scenarios import FACE_LINES, FACE_POINTS, expect, load_board, session
 
 FULL = 'Не удаётся записать файл "Save.txt": на диске нет места.'
@@ -122,56 +122,57 @@ def full_storage_is_a_failed_save_and_the_game_goes_on(site):
                kept_entries(browser))
 
 
-# What the storage does in place of its work: a script put in the page before its own, or one
-# run once the page has started.
-STORAGE_FAULTS = {
-    # The storage is to be made anew while another tab holds it open: the opening is blocked.
-    'blocked': ("""
-        IDBFactory.prototype.open = function () {
-          var request = {};
-          setTimeout(function () { if (request.onblocked) request.onblocked({}); }, 0);
+# What the storage does in place of its work, by the page's query (?fault=NAME): one script,
+# put in every page before the page's own, takes the fault that the page names.
+STORAGE_FAULTS = """
+    var fault = new URLSearchParams(location.search).get('fault');
+    if (fault === 'blocked') {
+      // The storage is to be made anew while another tab holds it open.
+      IDBFactory.prototype.open = function () {
+        var request = {};
+        setTimeout(function () { if (request.onblocked) request.onblocked({}); }, 0);
+        return request;
+      };
+    } else if (fault === 'aborted') {
+      // Each transaction aborted as soon as its request is made.
+      ['get', 'put'].forEach(function (name) {
+        var real = IDBObjectStore.prototype[name];
+        IDBObjectStore.prototype[name] = function () {
+          var request = real.apply(this, arguments);
+          this.transaction.abort();
           return request;
-        };""", None),
-    # Each transaction aborted as soon as its request is made.
-    'aborted': ("""
-        ['get', 'put'].forEach(function (name) {
-          var real = IDBObjectStore.prototype[name];
-          IDBObjectStore.prototype[name] = function () {
-            var request = real.apply(this, arguments);
-            this.transaction.abort();
-            return request;
-          };
-        });""", None),
-    # The browser closes the connection (its storage cleared) before every transaction.
-    'closed': ("""
-        var transaction = IDBDatabase.prototype.transaction;
-        IDBDatabase.prototype.transaction = function () {
-          this.close();
-          return transaction.apply(this, arguments);
-        };""", None),
-    # A newer version of the site, in another tab, upgrades the storage: the page gives up its
-    # connection at once, so that the upgrade is not blocked, and cannot open the newer one.
-    'versionchange': (None, """
-        var done = arguments[arguments.length - 1];
-        var request = indexedDB.open('/rovella', 1000);
-        request.onsuccess = function () { request.result.close(); done('upgraded'); };
-        request.onblocked = function () { done('blocked'); };
-        request.onerror = function () { done('failed'); };"""),
-}
+        };
+      });
+    } else if (fault === 'closed') {
+      // The browser closes the connection (its storage cleared) before every transaction.
+      var transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function () {
+        this.close();
+        return transaction.apply(this, arguments);
+      };
+    }"""
+# A newer version of the site, in another tab, upgrades the storage once the page has started:
+# the page gives up its connection at once, so that the upgrade is not blocked, and cannot open
+# the newer one. An engine may say that the upgrade is blocked before the connection is closed.
+UPGRADE = """
+    var done = arguments[arguments.length - 1];
+    var request = indexedDB.open('/rovella', 1000);
+    request.onsuccess = function () { request.result.close(); done('upgraded'); };
+    request.onerror = function () { done('failed'); };"""
 
 
 def failing_storage_ends_every_request_in_a_reported_failure(site):
-    for fault, (before, after) in STORAGE_FAULTS.items():
-        server = Server(site)
-        browser = Browser()
-        try:
-            if before:
-                browser.before_load(before)
+    # The upgrade comes last: the storage stays at the newer version.
+    server = Server(site)
+    browser = Browser()
+    try:
+        browser.before_load(STORAGE_FAULTS)
+        for fault in ('blocked', 'aborted', 'closed', 'versionchange'):
             # The start's read ends: the page takes input.
-            browser.open(server.url)
-            if after:
-                expect(browser.js_async(after) == 'upgraded', '%s: the page kept its'
-                       ' connection' % fault)
+            browser.open(server.url + '?fault=' + fault)
+            if fault == 'versionchange':
+                answer = browser.js_async(UPGRADE)
+                expect(answer == 'upgraded', '%s: the upgrade %s' % (fault, answer))
             browser.choose('Игра', 'Сохранить игру')
             caption, text, icon = browser.wait_dialog('the report of the failed save (%s)' % fault)
             expect((caption, text, icon) == ('rovella', FAILED, True),
@@ -186,9 +187,9 @@ def failing_storage_ends_every_request_in_a_reported_failure(site):
                    '%s: the download says %r' % (fault, text))
             browser.close_dialog()
             the_game_goes_on(browser)
-        finally:
-            browser.quit()
-            server.stop()
+    finally:
+        browser.quit()
+        server.stop()
 
 
 def new_game_saved(browser):
@@ -226,8 +227,6 @@ def two_tabs_share_one_save_file(site):
         browser.switch_tab(a)
         second, second_board = new_game_saved(browser)
         browser.switch_tab(b)
-        got = download(browser)
-        expect(got == second, 'B\'s download is %r, not A\'s save %r' % (got, second))
         text, icon = load(browser)
         expect((text, icon) == ('Игра загружена', False), 'B\'s load says %r' % text)
         wait_for(lambda: browser.board() == second_board, 'A\'s board in B')
@@ -236,6 +235,9 @@ def two_tabs_share_one_save_file(site):
         third, _ = new_game_saved(browser)
         expect(len({first, second, third}) == 3, 'new games alike')
         browser.switch_tab(b)
+        # Last: in WebKitGTK the mouse's presses no longer reach the page after a download.
+        got = download(browser)
+        expect(got == third, 'B\'s download is %r, not A\'s save %r' % (got, third))
         refused_upload_keeps(browser, third, 'B with an older file')
 
 
@@ -257,6 +259,8 @@ def failed_store_of_an_upload_is_reported_and_the_kept_file_stays(site):
     profile = tempfile.mkdtemp(prefix='profile-', dir=folder())
     try:
         with browser_on(server, profile) as browser:
+            # An engine that cannot give the site a quota skips here.
+            browser.set_quota(ROOMY_QUOTA)
             load_board(browser, {(3, 3): 4}, points=5, lines=1)
             save(browser)
         # Chromium counts a site's free room anew only every few tens of seconds after a write:
@@ -294,6 +298,10 @@ def the_storage_is_asked_to_stay_at_the_first_save(site):
     try:
         browser.before_load(asks)
         browser.open(server.url)
+        if not browser.js('return !!(navigator.storage && navigator.storage.persist);'):
+            # The page cannot ask; it saves all the same.
+            save(browser)
+            raise Unsupported('%s offers no navigator.storage.persist()' % browser.engine)
         asked = lambda: browser.js('return window.rovellaKeepAsked;')
         expect(asked() == 0, 'the page asked at its start')
         text, _ = load(browser)
