@@ -151,7 +151,13 @@
     var Entry = {
       timestamp: new Date(), mode: Mode || NewFileMode, contents: new Uint8Array(Bytes)
     };
-    return Transact('readwrite', function (Files) { return Files.put(Entry, Path); });
+    // What earlier versions of the site kept beside it (the folder, the pictures, temporary
+    // files) goes with the first store: it only takes the site's room.
+    return Transact('readwrite', function (Files) {
+      Files.delete(IDBKeyRange.upperBound(Path, true));
+      Files.delete(IDBKeyRange.lowerBound(Path, true));
+      return Files.put(Entry, Path);
+    });
   }
 
   // The scratch copy in the folder made what the storage holds now; with no file stored, or the

@@ -112,8 +112,20 @@ def full_storage_is_a_failed_save_and_the_game_goes_on(site):
         text, icon = load(browser)
         expect((text, icon) == (MISSING, True), 'the load after it says %r' % text)
         the_game_goes_on(browser)
-        # With room again, the same page saves: nothing of the failure stays behind.
+        # With room again, the same page saves: nothing of the failure stays behind. What an
+        # earlier version of the site kept beside Save.txt goes.
         browser.set_quota(ROOMY_QUOTA)
+        browser.js_async("""
+            var done = arguments[arguments.length - 1];
+            var request = indexedDB.open('/rovella');
+            request.onsuccess = function () {
+              var db = request.result, transaction = db.transaction(['FILE_DATA'], 'readwrite');
+              transaction.objectStore('FILE_DATA').put(
+                {timestamp: new Date(), mode: 16895}, '/rovella/Bitmaps');
+              transaction.oncomplete = function () { db.close(); done(true); };
+            };""")
+        expect(kept_entries(browser) == ['/rovella/Bitmaps'], 'the storage keeps %r' %
+               kept_entries(browser))
         save(browser)
         expect(stored(browser) is not None and stored(browser) == browser.saved(),
                'the new save was not stored')
