@@ -8,11 +8,10 @@ foreach(colour RANGE 1 7)
 endforeach()
 
 # The game in the browser: its files go into the site, and it keeps Save.txt in the page's
-# persistent storage (IndexedDB).
+# persistent storage (IndexedDB) through its own requests (platform/web/Storage.js).
 set_target_properties(rovella PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ROVELLA_SITE_DIR})
 target_link_options(rovella PRIVATE
     -sENVIRONMENT=web
-    -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[FS]"
     "SHELL:--pre-js \"${PROJECT_SOURCE_DIR}/platform/web/Storage.js\"")
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS

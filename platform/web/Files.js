@@ -1,10 +1,11 @@
-// Two calls of the web build's programs that Emscripten's library gets wrong. The fsync: In the page, a file of a folder kept in the page's
-// persistent storage (IDBFS) is flushed by storing the folder, and a failure of the storage (its
-// quota full, the storage blocked) fails the fsync with EIO, so that the save reports it: the
-// library's own fsync hands its wake-up a function in place of the error number, which reads as
-// success. Under Node, whose files are the machine's own (NODERAWFS, the test programs), the
-// real file is flushed. And utimensat, which gives Node's files milliseconds where Node takes
-// seconds (a time set lands in the year 2038) and reads UTIME_NOW and UTIME_OMIT as times.
+// Two calls of the web build's programs that Emscripten's library gets wrong. The fsync: in the
+// page, the fsync of the kept file or of its folder (a save's, after its rename) stores the file
+// in the page's persistent storage (Storage.js) and waits for the storage to end, so that its
+// failure fails the save: a full quota with ENOSPC, as a full disk, anything else with EIO. The
+// fsync of any other file of the page is done, as its files are in memory. Under Node, whose
+// files are the machine's own (NODERAWFS, the test programs), the real file is flushed. And
+// utimensat, which gives Node's files milliseconds where Node takes seconds (a time set lands in
+// the year 2038) and reads UTIME_NOW and UTIME_OMIT as times.
 mergeInto(LibraryManager.library, {
   __syscall_utimensat__deps: ['$SYSCALLS', '$FS', '$ERRNO_CODES'],
   __syscall_utimensat: function (dirfd, path, times, flags) {
@@ -52,16 +53,12 @@ mergeInto(LibraryManager.library, {
         return (e && e.code && ERRNO_CODES[e.code]) || ERRNO_CODES.EIO;
       }
     }
-    var mount = stream.node && stream.node.mount;
-    if (!mount || !mount.type.syncfs) return 0; // memory only: nothing to flush
+    var Storage = Module['rovellaStorage'];
+    if (!Storage || !Storage.Keeps(stream.path)) return 0;
     return Asyncify.handleSleep(function (wakeUp) {
-      try {
-        mount.type.syncfs(mount, false, function (error) {
-          wakeUp(error ? ERRNO_CODES.EIO : 0);
-        });
-      } catch (e) {
-        wakeUp(ERRNO_CODES.EIO);
-      }
+      Storage.Flush().then(function (Ended) {
+        wakeUp(Ended === 0 ? 0 : Ended === 'full' ? ERRNO_CODES.ENOSPC : ERRNO_CODES.EIO);
+      }, function () { wakeUp(ERRNO_CODES.EIO); });
     });
   }
 });

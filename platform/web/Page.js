@@ -12,6 +12,7 @@ var RovellaPage = (function () {
   var LastSequence = 0;
   var Waiter = null;
   var Holds = 0; // the page's own work that the program's input waits for
+  var Preparer = null; // gives the page's work that an event must wait for, or null
   var Windows = {};
   var Items = {};
   var Bars = {};
@@ -25,6 +26,15 @@ var RovellaPage = (function () {
       Waiter = null;
       Wake();
     }
+  }
+
+  function Hold(Work) {
+    ++Holds;
+    var Release = function () {
+      --Holds;
+      WakeWaiter();
+    };
+    Work.then(Release, Release);
   }
 
   function Push(Event) {
@@ -260,8 +270,18 @@ var RovellaPage = (function () {
     // The first event queued no later than UpTo, taken off the queue; null when there is none.
     // An event's Before runs when the program takes it, its After once the program has handled
     // it: the page's own work on the program's files waits its turn in the queue.
+    // An event for which the preparer gives work is held, with the queue, until that is done.
     Take: function (UpTo) {
       if (Holds || !Queue.length || Queue[0].Sequence > UpTo) return null;
+      var Next = Queue[0];
+      if (Preparer && !Next.Prepared) {
+        Next.Prepared = true;
+        var Work = Preparer(Next);
+        if (Work) {
+          Hold(Work);
+          return null;
+        }
+      }
       var Event = Queue.shift();
       if (Event.Before) Event.Before();
       return Event;
@@ -283,14 +303,8 @@ var RovellaPage = (function () {
       });
     },
     // The queue is held until the work is done, whether it succeeds or not.
-    Hold: function (Work) {
-      ++Holds;
-      var Release = function () {
-        --Holds;
-        WakeWaiter();
-      };
-      Work.then(Release, Release);
-    },
+    Hold: Hold,
+    Prepare: function (Given) { Preparer = Given; },
     Holding: function () { return Holds > 0; },
 
     WindowCreate: function (Id) { MakeWindow(Id); },

@@ -2,6 +2,11 @@
 // controls that move Save.txt between this device and others, the line shown when the game has
 // ended, and the service worker that keeps the site for playing offline.
 'use strict';
+// The game's own names for the page's storage (platform/web/Storage.js): the file it keeps and
+// the folder of the pictures.
+var RovellaSaveName = 'Save.txt';
+var RovellaPicturesFolder = 'Bitmaps';
+
 // The program's WebAssembly, fetched and compiled from the start, while the program's script is
 // still loaded and read; from the whole file where the server does not call it WebAssembly.
 function RovellaCompile(Name) {
@@ -17,6 +22,8 @@ function RovellaCompile(Name) {
 
 var Module = {
   thisProgram: 'rovella',
+  rovellaKeptName: RovellaSaveName,
+  rovellaPicturesFolder: RovellaPicturesFolder,
   rovellaCompiled: RovellaCompile('rovella.wasm'),
   instantiateWasm: function (Imports, Receive) {
     Module.rovellaCompiled.then(function (Compiled) {
@@ -29,7 +36,7 @@ var Module = {
   // Missing pictures are left out: the game reports each as a missing file.
   rovellaPictures: Promise.all([1, 2, 3, 4, 5, 6, 7].map(function (Colour) {
     var Name = Colour + '.bmp';
-    return fetch('Bitmaps/' + Name)
+    return fetch(RovellaPicturesFolder + '/' + Name)
       .then(function (Response) { return Response.ok ? Response.arrayBuffer() : null; })
       .catch(function () { return null; })
       .then(function (Bytes) { return Bytes ? [Name, new Uint8Array(Bytes)] : null; });
@@ -43,72 +50,87 @@ var Module = {
 };
 
 (function () {
-  var SaveName = 'Save.txt';
+  var SaveName = RovellaSaveName;
   var LoadCaption = 'Загрузить игру';
 
-  function Stored() {
-    try {
-      return Module.FS.readFile(SaveName);
-    } catch (Missing) {
-      return null;
-    }
+  // The reports of the page's own work with the storage, in the words of the program's.
+  function Report(Reading, Result) {
+    return (Reading ? 'Не удаётся прочесть файл "' : 'Не удаётся записать файл "') + SaveName +
+      '": ' + (Result.Full ? 'на диске нет места.' : 'ошибка ввода-вывода на диске.');
   }
 
-  function Persist() {
-    try {
-      Module.FS.syncfs(false, function () {});
-    } catch (Ignored) {}
+  // With the caption of the program's own boxes: the application's title.
+  function Box(Text, IsError) {
+    return Module.RovellaPage.Box(Module.thisProgram, Text, IsError);
   }
 
+  // What the storage holds now: another tab may have saved since this one started.
   function Download() {
-    var Bytes = Stored();
-    if (!Bytes) {
-      // With the caption of the program's own boxes: the application's title.
-      Module.RovellaPage.Box(Module.thisProgram,
-        'Сохранённой игры нет: сначала выберите «Игра → Сохранить игру».', false);
-      return;
-    }
-    var Link = document.createElement('a');
-    Link.href = URL.createObjectURL(new Blob([Bytes], { type: 'text/plain' }));
-    Link.download = SaveName;
-    document.body.appendChild(Link);
-    Link.click();
-    Link.remove();
-    setTimeout(function () { URL.revokeObjectURL(Link.href); }, 60000);
+    Module.rovellaStorage.Read().then(function (Result) {
+      if (!Result.Ok) {
+        Box(Report(true, Result), true);
+        return;
+      }
+      if (!Result.Entry) {
+        Box('Сохранённой игры нет: сначала выберите «Игра → Сохранить игру».', false);
+        return;
+      }
+      var Link = document.createElement('a');
+      Link.href = URL.createObjectURL(new Blob([Result.Entry.contents], { type: 'text/plain' }));
+      Link.download = SaveName;
+      document.body.appendChild(Link);
+      Link.click();
+      Link.remove();
+      setTimeout(function () { URL.revokeObjectURL(Link.href); }, 60000);
+    });
   }
 
-  // Once the kept file has been read; before the program has started there is nothing to give.
+  // Before the program has started there is nothing to give.
   document.getElementById('rovella-download').addEventListener('click', function () {
-    if (Module.rovellaKept) Module.rovellaKept.then(Download);
+    if (Module.rovellaStorage && Module.RovellaPage) Download();
   });
 
+  // A load reads Save.txt as the storage holds it when the program takes the choice (an
+  // upload's own choice brings its file).
+  Module.preInit = [function () {
+    var Page = Module.RovellaPage;
+    Page.Prepare(function (Event) {
+      if (Event.Kind !== Page.Kind.Menu || Event.Target !== Page.FindItem(LoadCaption)) return null;
+      return Module.rovellaStorage.Refresh();
+    });
+  }].concat(Module.preInit || []);
+
   // The file goes in as Save.txt when the program takes the choice of "Загрузить игру" from its
-  // queue, and the command runs as if chosen from the menu. If it reports an error, the file
-  // that was stored before is put back, so a file that fails changes nothing.
+  // queue, and the command runs as if chosen from the menu. Only a file that loads is stored;
+  // one that fails leaves the storage as it is, and the folder gets back what the storage holds
+  // now. A file that loads but cannot be stored is reported, and the stored one stays.
   var Upload = document.getElementById('rovella-upload');
   Upload.addEventListener('change', function () {
     var File = Upload.files && Upload.files[0];
     Upload.value = '';
-    if (!File || !Module.RovellaPage) return;
+    if (!File || !Module.RovellaPage || !Module.rovellaStorage) return;
     File.arrayBuffer().then(function (Buffer) {
-      var Page = Module.RovellaPage;
+      var Page = Module.RovellaPage, Storage = Module.rovellaStorage;
       var Item = Page.FindItem(LoadCaption);
       if (!Item) return;
-      var Previous = null, Errors = 0;
+      var Bytes = new Uint8Array(Buffer), Errors = 0;
       Page.Push({
         Kind: Page.Kind.Menu,
         Target: Item,
+        Prepared: true,
         Before: function () {
-          Previous = Stored();
           Errors = Page.ErrorBoxes();
-          Module.FS.writeFile(SaveName, new Uint8Array(Buffer));
+          Module.FS.writeFile(SaveName, Bytes);
         },
         After: function () {
           if (Page.ErrorBoxes() !== Errors) {
-            if (Previous) Module.FS.writeFile(SaveName, Previous);
-            else Module.FS.unlink(SaveName);
+            Page.Hold(Storage.Refresh());
+            return;
           }
-          Persist();
+          Page.Hold(Storage.Store(Bytes).then(function (Result) {
+            if (Result.Ok) return null;
+            return Storage.Refresh().then(function () { return Box(Report(false, Result), true); });
+          }));
         }
       });
     });

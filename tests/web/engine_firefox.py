@@ -110,6 +110,7 @@ class Driver(Browser):
         self.command('session.new', {'capabilities': {}})
         self.preloads = []
         self.context = self.contexts()[0]
+        self.tabs = [self.context]  # in the order they were opened
         self.resize(width, height, ratio, mobile)
 
     def listening(self):
@@ -221,11 +222,12 @@ class Driver(Browser):
 
     def new_tab(self):
         self.context = self.command('browsingContext.create', {'type': 'tab'})['context']
+        self.tabs.append(self.context)
         self.resize(*self.metrics)
-        return self.contexts().index(self.context)
+        return len(self.tabs) - 1
 
     def switch_tab(self, index):
-        self.context = self.contexts()[index]
+        self.context = self.tabs[index]
         self.command('browsingContext.activate', {'context': self.context})
 
     def set_quota(self, size, origin=None):

@@ -45,9 +45,17 @@ class SeleniumBrowser(Browser):
     def upload(self, path):
         self.driver.find_element(By.CSS_SELECTOR, '#rovella-upload').send_keys(path)
 
+    # The tabs in the order they were opened: the driver's own list may come in any order.
+    def opened(self):
+        if not getattr(self, 'tabs', None):
+            self.tabs = [self.driver.current_window_handle]
+        return self.tabs
+
     def new_tab(self):
+        tabs = self.opened()
         self.driver.switch_to.new_window('tab')
-        return self.driver.window_handles.index(self.driver.current_window_handle)
+        tabs.append(self.driver.current_window_handle)
+        return len(tabs) - 1
 
     def switch_tab(self, index):
-        self.driver.switch_to.window(self.driver.window_handles[index])
+        self.driver.switch_to.window(self.opened()[index])

@@ -20,15 +20,24 @@ MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
 XVFB = shutil.which('Xvfb') or '/usr/bin/Xvfb'
 XDOTOOL = shutil.which('xdotool') or '/usr/bin/xdotool'
 
-# Counts the trusted pointer releases that the page has seen, so that a press by the X server's
-# mouse is known to have arrived before the scenario looks at what it did.
-RELEASES = """
+# What the page has seen of the X server's mouse: the trusted pointer releases, so that a press is
+# known to have arrived before the scenario looks at what it did, and where the page is on the
+# screen (a pointer event's screen point less its page point: the browser's bars above the page
+# differ between its windows).
+WATCH = """
     if (window.rovellaReleases === undefined) {
       window.rovellaReleases = 0;
-      addEventListener('pointerup', function (e) { if (e.isTrusted) ++window.rovellaReleases; },
-                       true);
+      window.rovellaOrigin = null;
+      ['pointermove', 'pointerdown', 'pointerup'].forEach(function (name) {
+        addEventListener(name, function (e) {
+          if (!e.isTrusted) return;
+          window.rovellaOrigin = [e.screenX - e.clientX, e.screenY - e.clientY];
+          if (name === 'pointerup') ++window.rovellaReleases;
+        }, true);
+      });
     }
-    return window.rovellaReleases;"""
+    return [window.rovellaReleases, window.rovellaOrigin, screenX, screenY, outerWidth,
+            outerHeight];"""
 
 
 class Driver(SeleniumBrowser):
@@ -106,24 +115,32 @@ class Driver(SeleniumBrowser):
         super().reload_page()
         self.settle()
 
-    def settle(self):
-        """Waits until the page has the size asked for. A new document may first be laid out at
-        the browser's default size and told the window's own later; a bar that the browser shows
-        below the page (its downloads) takes from the page, and the window grows to make up."""
+    def fit(self):
+        """Makes the page the size asked for, as far as the window can be: a new document may
+        first be laid out at the browser's default size and told the window's own later; a bar
+        that the browser shows (its tools, its downloads) takes from the page, and the window
+        grows to make up. Gives the page's size."""
         width, height = self.size
         inner = lambda: self.js('return [innerWidth, innerHeight];')
         for _ in range(3):
             try:
-                wait_for(lambda: inner() == [width, height], 'the page at %d x %d'
-                         % (width, height), bound=2)
-                break
+                return wait_for(lambda: (lambda now: now if now == [width, height] else None)(
+                    inner()), 'the page at %d x %d' % (width, height), bound=2)
             except AssertionError:
                 now, window = inner(), self.driver.get_window_size()
                 self.driver.set_window_size(window['width'] + width - now[0],
                                             window['height'] + height - now[1])
-        else:
-            wait_for(lambda: inner() == [width, height], 'the page at %d x %d, not %s'
-                     % (width, height, inner()), bound=10)
+        return inner()
+
+    def settle(self):
+        width, height = self.size
+        shown = self.fit()
+        # Below its least width the window stays wider than asked.
+        if shown[0] > width:
+            raise Unsupported('MiniBrowser\'s window is at least %d CSS pixels wide, not %d'
+                              % (shown[0], width))
+        wait_for(lambda: self.js('return [innerWidth, innerHeight];') == [width, height],
+                 'the page at %d x %d' % (width, height), bound=10)
         # The resize event comes before the frame's callbacks.
         self.js_async('var done = arguments[0];'
                       'requestAnimationFrame(function () { requestAnimationFrame(done); });')
@@ -133,37 +150,54 @@ class Driver(SeleniumBrowser):
             raise Unsupported('WebKitGTK\'s device pixel ratio is fixed when it starts')
         self.size = (width, height)
         self.driver.set_window_size(width, height)
-        # Below its least width the window stays wider than asked.
-        shown = wait_for(lambda: (lambda size: size if size[1] == height else None)(
-            self.js('return [innerWidth, innerHeight];')), 'the page %d high' % height, bound=10)
-        if shown[0] > width:
-            raise Unsupported('MiniBrowser\'s window is at least %d CSS pixels wide, not %d'
-                              % (shown[0], width))
         self.settle()
+
+    def xdotool(self, *arguments):
+        subprocess.run([XDOTOOL] + [str(a) for a in arguments], check=True,
+                       env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.DEVNULL)
 
     def actions(self, sources):
         if all(source['type'] != 'pointer' for source in sources):
             return super().actions(sources)
         if len(sources) != 1 or sources[0]['parameters']['pointerType'] != 'mouse':
             raise Unsupported('WebKitGTK\'s pointer input here is one mouse')
-        left, top, released = self.js('return [screenX, screenY, (function () {%s})()];'
-                                      % RELEASES)
         device = int(self.ratio)
-        command, releases = [XDOTOOL], 0
+        released, origin, left, top, outer_width, outer_height = self.js(WATCH)
+        if origin is None:
+            # The first move in a document finds the page on the screen, in the window's middle.
+            middle = (left + outer_width // 2) * device, (top + outer_height // 2) * device
+            self.xdotool('mousemove', middle[0], middle[1], 'mousemove', middle[0] + 1,
+                         middle[1] + 1)
+            origin = wait_for(lambda: self.js('return window.rovellaOrigin;'),
+                              'the page to see the mouse', bound=10)
+        command, releases = [], 0
         for action in sources[0]['actions']:
             if action['type'] == 'pointerMove':
-                command += ['mousemove', str(round((left + action['x']) * device)),
-                            str(round((top + action['y']) * device))]
+                command += ['mousemove', round((origin[0] + action['x']) * device),
+                            round((origin[1] + action['y']) * device)]
             elif action['type'] in ('pointerDown', 'pointerUp'):
                 command += ['mousedown' if action['type'] == 'pointerDown' else 'mouseup',
-                            str(action['button'] + 1)]
+                            action['button'] + 1]
                 releases += action['type'] == 'pointerUp'
-        subprocess.run(command, check=True, env=dict(os.environ, DISPLAY=self.display),
-                       stdin=subprocess.DEVNULL)
+        self.xdotool(*command)
         # A new document (the press went to a link) has no count: the press has arrived.
         wait_for(lambda: (lambda n: n is None or n >= released + releases)(
             self.js('return window.rovellaReleases;')), 'the page to take the mouse\'s press',
             bound=10)
+
+    def new_tab(self):
+        # MiniBrowser keeps a new tab behind the current one, where its page has no frames; a
+        # window of its own beside the others shows it, and the X server's mouse reaches each.
+        tabs, right = self.opened(), 0
+        for handle in tabs:
+            self.driver.switch_to.window(handle)
+            rect = self.driver.get_window_rect()
+            right = max(right, rect['x'] + rect['width'])
+        self.driver.switch_to.new_window('window')
+        tabs.append(self.driver.current_window_handle)
+        self.driver.set_window_position(right, 0)
+        self.resize(*self.size, ratio=self.ratio)
+        return len(tabs) - 1
 
     def before_load(self, script):
         served_preloads.append(script)

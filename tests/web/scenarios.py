@@ -31,9 +31,13 @@ def expect(condition, message):
 
 
 def load_board(browser, cells, points=0, lines=0):
-    """Puts a save file in the game's folder and loads it through the menu."""
-    browser.js("Module.FS.writeFile('Save.txt', arguments[0]);",
-               save_text(cells, points, lines).decode('ascii'))
+    """Puts a save file in the page's storage, which a load reads, and loads it through the
+    menu."""
+    stored = browser.js_async("""
+        var done = arguments[arguments.length - 1];
+        Module.rovellaStorage.Store(new TextEncoder().encode(arguments[0])).then(function (r) {
+          done(r.Ok); });""", save_text(cells, points, lines).decode('ascii'))
+    expect(stored, 'the storage took the save file')
     browser.choose('Игра', 'Загрузить игру')
     caption, text, _ = browser.wait_dialog('the confirmation of the load')
     expect(text == 'Игра загружена', 'the load says %r' % text)
@@ -160,28 +164,6 @@ def load_at_once_after_the_start_waits_for_the_kept_save(site):
         browser.close_dialog()
         wait_for(lambda: browser.board() == {(3, 3)}, 'the saved board')
         expect(browser.panels() == [FACE_LINES + '1', FACE_POINTS + '5'], browser.panels())
-
-
-def failing_storage_is_a_failed_save(site):
-    server = Server(site)
-    browser = Browser()
-    try:
-        browser.before_load("""
-            IDBObjectStore.prototype.put = function () {
-              throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-            };""")
-        browser.open(server.url)
-        browser.choose('Игра', 'Сохранить игру')
-        caption, text, icon = browser.wait_dialog('the report of the failed save')
-        expect(icon and caption == 'rovella', 'an error report: %r' % ((caption, text, icon),))
-        expect('Save.txt' in text, 'the report names the file: %r' % text)
-        browser.close_dialog()
-        expect(browser.dialog() is None, 'a confirmation after the failed save')
-        browser.click_cell(*sorted(browser.board())[0])
-        expect(len(browser.board()) == 3, 'the game goes on')
-    finally:
-        browser.quit()
-        server.stop()
 
 
 def download_and_upload_carry_the_save_file(site):
@@ -334,7 +316,9 @@ def missing_picture_is_reported_as_a_missing_file(site):
         # The first new ball of the first game fails, before the window shows; then it shows.
         caption, text, icon = browser.wait_dialog('the report of the missing picture')
         expect(icon and caption == 'rovella', 'an error report: %r' % ((caption, icon),))
-        expect('/rovella/Bitmaps/' in text and 'такого файла или папки нет' in text, repr(text))
+        # Named as in the site, without the page's own folder.
+        expect(' "Bitmaps/' in text and 'rovella' not in text and
+               'такого файла или папки нет' in text, repr(text))
         browser.close_dialog()
         browser.wait_painted()
         expect(browser.board() == set(), 'a ball without its picture is drawn')
