@@ -34,7 +34,8 @@ var RovellaMenuBar = (function () {
 
   function TitlesOf(Element) {
     var Bar = Element.closest('.rovella-menubar');
-    return Array.prototype.slice.call(Bar.querySelectorAll(':scope > .rovella-item > .rovella-label'));
+    return Array.prototype.slice.call(
+      Bar.querySelectorAll(':scope > .rovella-item > .rovella-label'));
   }
 
   function ItemsOf(List) {

@@ -63,6 +63,13 @@ var RovellaPage = (function () {
   if (HasDom) {
     document.addEventListener('rovella-scale', Layout);
     Layout();
+    // Where the page's own script did not run (a host's policy may forbid inline scripts), the
+    // page is still shown, at that one device pixel.
+    if (!PageLayout() && !document.documentElement.dataset.scale) {
+      var Root = document.documentElement;
+      Root.style.setProperty('--u', 1 / (window.devicePixelRatio || 1) + 'px');
+      Root.dataset.scale = '1';
+    }
   }
 
   // At one device pixel per design pixel the picture goes straight into the window's canvas; at
@@ -229,10 +236,9 @@ var RovellaPage = (function () {
           Event.preventDefault();
           Done();
         } else if (Event.key === 'Tab' || Event.code === 'Tab') {
-          // WebKitGTK names the key of Shift+Tab "Unidentified" (GTK's ISO_Left_Tab); its code
-          // is still Tab's.
           // The button is the box's one control: Tab keeps to it rather than leaving for the
-          // browser's own controls.
+          // browser's own controls. WebKitGTK names the key of Shift+Tab "Unidentified" (GTK's
+          // ISO_Left_Tab); its code is still Tab's.
           Event.preventDefault();
           Ok.focus();
         }

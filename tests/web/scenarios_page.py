@@ -54,44 +54,58 @@ def page_for(way):
     return PHONE if way == 'touch' else {}
 
 
+def closing_press_goes_no_further(site, way):
+    with session(site, **page_for(way)) as (_, browser):
+        load_board(browser, {(0, 0): 1})
+        press(browser, way, *browser.client_point(15, 15))
+        press_title(browser, way, 'Игра')
+        expect(open_list(browser) == 'Игра', 'the list by %s' % way)
+        # A free cell away from the list: the press only closes the list, and the ball is
+        # still the selected one at its cell, which the next press sends.
+        press(browser, way, *browser.client_point(8 * 30 + 15, 8 * 30 + 15))
+        expect(open_list(browser) is None, 'the list stays open after a %s press' % way)
+        press(browser, way, *browser.client_point(15, 45))
+        wait_for(lambda: (lambda b: (0, 1) in b and len(b) == 4)(browser.board()),
+                 'the ball at the cell below and three new balls (%s)' % way)
+        # Nor does a press on the close button close the window; the box chosen after it
+        # comes from the window still there.
+        press_title(browser, way, 'Игра')
+        press(browser, way, *browser.element_centre('.rovella-close'))
+        expect(open_list(browser) is None, 'the list stays open by %s' % way)
+        press_title(browser, way, 'Помощь')
+        press(browser, way, *browser.element_centre(
+            '.rovella-list:not([hidden]) .rovella-label', 'О програме...'))
+        browser.wait_dialog('the about box')
+        expect(browser.js("return !!document.querySelector('.rovella-window');"),
+               'the press on the close button closed the window (%s)' % way)
+        browser.close_dialog()
+
+
+def other_title_opens_at_one_press(site, way):
+    with session(site, **page_for(way)) as (_, browser):
+        press_title(browser, way, 'Игра')
+        expect(open_list(browser) == 'Игра', 'Игра by %s' % way)
+        press_title(browser, way, 'Помощь')
+        expect(open_list(browser) == 'Помощь', 'after one %s press on Помощь: %r' %
+               (way, open_list(browser)))
+        press_title(browser, way, 'Помощь')
+        expect(open_list(browser) is None, 'a second %s press keeps Помощь open' % way)
+
+
 def press_that_closes_a_menu_goes_no_further(site):
-    for way in ('mouse', 'touch'):
-        with session(site, **page_for(way)) as (_, browser):
-            load_board(browser, {(0, 0): 1})
-            press(browser, way, *browser.client_point(15, 15))
-            press_title(browser, way, 'Игра')
-            expect(open_list(browser) == 'Игра', 'the list by %s' % way)
-            # A free cell away from the list: the press only closes the list, and the ball is
-            # still the selected one at its cell, which the next press sends.
-            press(browser, way, *browser.client_point(8 * 30 + 15, 8 * 30 + 15))
-            expect(open_list(browser) is None, 'the list stays open after a %s press' % way)
-            press(browser, way, *browser.client_point(15, 45))
-            wait_for(lambda: (lambda b: (0, 1) in b and len(b) == 4)(browser.board()),
-                     'the ball at the cell below and three new balls (%s)' % way)
-            # Nor does a press on the close button close the window; the box chosen after it
-            # comes from the window still there.
-            press_title(browser, way, 'Игра')
-            press(browser, way, *browser.element_centre('.rovella-close'))
-            expect(open_list(browser) is None, 'the list stays open by %s' % way)
-            press_title(browser, way, 'Помощь')
-            press(browser, way, *browser.element_centre(
-                '.rovella-list:not([hidden]) .rovella-label', 'О програме...'))
-            browser.wait_dialog('the about box')
-            expect(browser.js("return !!document.querySelector('.rovella-window');"),
-                   'the press on the close button closed the window (%s)' % way)
-            browser.close_dialog()
+    closing_press_goes_no_further(site, 'mouse')
 
 
-def one_press_on_the_other_title_opens_it(site):
-    for way in ('mouse', 'touch'):
-        with session(site, **page_for(way)) as (_, browser):
-            press_title(browser, way, 'Игра')
-            expect(open_list(browser) == 'Игра', 'Игра by %s' % way)
-            press_title(browser, way, 'Помощь')
-            expect(open_list(browser) == 'Помощь', 'after one %s press on Помощь: %r' %
-                   (way, open_list(browser)))
-            press_title(browser, way, 'Помощь')
-            expect(open_list(browser) is None, 'a second %s press keeps Помощь open' % way)
+def tap_that_closes_a_menu_goes_no_further(site):
+    closing_press_goes_no_further(site, 'touch')
+
+
+def one_click_on_the_other_title_opens_it(site):
+    other_title_opens_at_one_press(site, 'mouse')
+
+
+def one_tap_on_the_other_title_opens_it(site):
+    other_title_opens_at_one_press(site, 'touch')
 
 
 def menus_by_keyboard(site):
@@ -100,7 +114,8 @@ def menus_by_keyboard(site):
         for key in ('F10', 'Alt'):
             browser.press_key(key)
             expect(focused(browser) == 'Игра', '%s highlights %r' % (key, focused(browser)))
-            expect(visible_focus(browser) is not False, 'the highlight after %s is not shown' % key)
+            expect(visible_focus(browser) is not False,
+                   'the highlight after %s is not shown' % key)
             expect(open_list(browser) is None, '%s opened a list' % key)
             steps = [('Right', 'Помощь'), ('Right', 'Игра'), ('Left', 'Помощь'),
                      ('Left', 'Игра')]
@@ -113,13 +128,22 @@ def menus_by_keyboard(site):
         # Down opens the list at its first item; the separators are passed over; Escape closes
         # the list, and a second leaves the bar.
         browser.press_key('F10')
-        steps = [('Down', 'Новая игра', 'Игра'), ('Down', 'Сохранить игру', 'Игра'),
-                 ('Down', 'Загрузить игру', 'Игра'), ('Down', 'Выход', 'Игра'),
-                 ('Down', 'Новая игра', 'Игра'), ('Up', 'Выход', 'Игра'),
-                 ('Right', 'Справка', 'Помощь'), ('Down', 'О програме...', 'Помощь'),
-                 ('Escape', 'Помощь', None), ('Enter', 'Справка', 'Помощь'),
-                 ('Escape', 'Помощь', None), ('x', 'Помощь', None),
-                 ('Escape', None, None)]
+        steps = [
+            # key, what has the focus then, whose list is open
+            ('Down', 'Новая игра', 'Игра'),
+            ('Down', 'Сохранить игру', 'Игра'),
+            ('Down', 'Загрузить игру', 'Игра'),
+            ('Down', 'Выход', 'Игра'),
+            ('Down', 'Новая игра', 'Игра'),
+            ('Up', 'Выход', 'Игра'),
+            ('Right', 'Справка', 'Помощь'),
+            ('Down', 'О програме...', 'Помощь'),
+            ('Escape', 'Помощь', None),
+            ('Enter', 'Справка', 'Помощь'),
+            ('Escape', 'Помощь', None),
+            ('x', 'Помощь', None),
+            ('Escape', None, None),
+        ]
         for step, expected, listed in steps:
             browser.press_key(step)
             expect((focused(browser), open_list(browser)) == (expected, listed),
@@ -249,11 +273,14 @@ def pinch_out(browser, x, y):
     """Two fingers drawn apart about (x, y)."""
     if engine() != 'chromium':
         raise Unsupported('only the DevTools protocol gives two fingers at once')
-    fingers = lambda apart: [{'x': x - apart, 'y': y, 'id': 1}, {'x': x + apart, 'y': y, 'id': 2}]
-    browser.cdp('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': fingers(10)})
+    def touch(kind, apart=None):
+        points = [] if apart is None else [{'x': x - apart, 'y': y, 'id': 1},
+                                           {'x': x + apart, 'y': y, 'id': 2}]
+        browser.cdp('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+    touch('touchStart', 10)
     for apart in range(16, 120, 6):
-        browser.cdp('Input.dispatchTouchEvent', {'type': 'touchMove', 'touchPoints': fingers(apart)})
-    browser.cdp('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        touch('touchMove', apart)
+    touch('touchEnd')
 
 
 def pinch_magnifies_the_page_and_keeps_its_layout(site):
@@ -309,12 +336,19 @@ def sideways_phone_shows_the_whole_window(site):
 
 SHIFTS = """
     window.rovellaShift = 0;
+    window.rovellaMoved = [];
     window.rovellaFiles = null;
     if (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes &&
         PerformanceObserver.supportedEntryTypes.indexOf('layout-shift') >= 0) {
       new PerformanceObserver(function (list) {
         list.getEntries().forEach(function (e) {
-          if (!e.hadRecentInput) window.rovellaShift += e.value;
+          if (e.hadRecentInput) return;
+          window.rovellaShift += e.value;
+          (e.sources || []).forEach(function (source) {
+            var node = source.node;
+            if (node && node.nodeType !== 1) node = node.parentElement;
+            window.rovellaMoved.push(node ? node.id || node.className || node.tagName : '?');
+          });
         });
       }).observe({ type: 'layout-shift', buffered: true });
     } else {
@@ -343,6 +377,10 @@ def cold_start_on_a_slow_network_does_not_move_the_page(site):
                                "return [f.disabled, r.left, r.top, r.width, r.height];")
             first = browser.js('return window.rovellaFiles;')
             expect(shift <= 0.05, 'the page moved by %.3f on %s' % (shift, page))
+            # Nor does any of it move a little: the window and the controls keep their place
+            # from the first paint.
+            moved = browser.js('return window.rovellaMoved;')
+            expect(not moved, 'moved on %s: %s' % (page, moved))
             expect(first[0] and not files[0], 'the file controls before and after the start: '
                    '%s, %s' % (first, files))
             expect(all(abs(a - b) < 0.5 for a, b in zip(first[1:], files[1:])),
@@ -374,7 +412,9 @@ def file_controls_go_with_the_window(site):
 
 SCENARIOS = {function.__name__: function for function in (
     press_that_closes_a_menu_goes_no_further,
-    one_press_on_the_other_title_opens_it,
+    tap_that_closes_a_menu_goes_no_further,
+    one_click_on_the_other_title_opens_it,
+    one_tap_on_the_other_title_opens_it,
     menus_by_keyboard,
     command_chosen_by_keyboard_during_a_walk_runs_after_the_turn,
     tab_order_and_focus_back_after_a_box,
