@@ -152,6 +152,10 @@ class Driver(Browser):
                 self.socket = None
         finally:
             if self.process:
+                # A profile of its own goes with the browser: nothing in it need be written
+                # out, and Firefox takes seconds to shut down in good order.
+                if self.own_profile:
+                    self.process.kill()
                 try:
                     self.process.wait(timeout=30 * scale())
                 except subprocess.TimeoutExpired:

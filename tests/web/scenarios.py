@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-# The scenarios of the site: the built game played in headless Chromium with real mouse and touch
-# input, judged from the canvas, the page's texts and the game's files.
-# Run: scenarios.py SITE SCENARIO
+# The scenarios of the site: the built game played in a browser engine (harness.py) with real mouse
+# and touch input, judged from the canvas, the page's texts and the game's files.
+# Run: scenarios.py SITE SCENARIO, in the engine that ROVELLA_WEB_ENGINE names (default chromium)
 import contextlib
 import os
 import shutil
