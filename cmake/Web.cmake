@@ -18,6 +18,33 @@ target_link_options(rovella PRIVATE
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/web/Storage.js)
 
+# What a first visit fetches before the board is drawn, made smaller. The optimiser at its size
+# level (a few KB less than -Os); emmalloc, the small allocator, where a game of a few hundred
+# objects does not need dlmalloc's speed; the browsers' own TextDecoder alone.
+target_link_options(rovella PRIVATE -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
+# ASYNCIFY instruments only the functions that may be on the stack while the program suspends:
+# alone it takes every indirect call as one that may, and instruments nearly the whole program,
+# a third of the download. The list comes from the program linked once more without ASYNCIFY,
+# with its functions' names (cmake/web/may-suspend.py says how it is read).
+add_executable(rovella_calls main.cpp)
+target_link_libraries(rovella_calls PRIVATE game)
+set_target_properties(rovella_calls PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+    ${PROJECT_BINARY_DIR}/calls)
+# Unoptimised by Binaryen, so that the imports keep their names and no function is merged away.
+target_link_options(rovella_calls PRIVATE -O1 -sASYNCIFY=0 --profiling-funcs -sENVIRONMENT=web
+    -lidbfs.js)
+find_program(ROVELLA_WASM_DIS wasm-dis REQUIRED)
+set(ROVELLA_MAY_SUSPEND ${PROJECT_BINARY_DIR}/calls/may-suspend.txt)
+add_custom_command(OUTPUT ${ROVELLA_MAY_SUSPEND}
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/cmake/web/may-suspend.py
+        ${PROJECT_BINARY_DIR}/calls/rovella_calls.wasm ${ROVELLA_MAY_SUSPEND} ${ROVELLA_WASM_DIS}
+    DEPENDS rovella_calls ${PROJECT_SOURCE_DIR}/cmake/web/may-suspend.py
+    VERBATIM)
+add_custom_target(rovella_may_suspend DEPENDS ${ROVELLA_MAY_SUSPEND})
+add_dependencies(rovella rovella_may_suspend)
+target_link_options(rovella PRIVATE "-sASYNCIFY_ONLY=@${ROVELLA_MAY_SUSPEND}")
+set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS ${ROVELLA_MAY_SUSPEND})
+
 set(ROVELLA_SITE_FILES
     ${ROVELLA_WEB_DIR}/index.html
     ${ROVELLA_WEB_DIR}/rovella.css
