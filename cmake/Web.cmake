@@ -31,8 +31,7 @@ target_link_libraries(rovella_calls PRIVATE game)
 set_target_properties(rovella_calls PROPERTIES RUNTIME_OUTPUT_DIRECTORY
     ${PROJECT_BINARY_DIR}/calls)
 # Unoptimised by Binaryen, so that the imports keep their names and no function is merged away.
-target_link_options(rovella_calls PRIVATE -O1 -sASYNCIFY=0 --profiling-funcs -sENVIRONMENT=web
-    -lidbfs.js)
+target_link_options(rovella_calls PRIVATE -O1 -sASYNCIFY=0 --profiling-funcs -sENVIRONMENT=web)
 find_program(ROVELLA_WASM_DIS wasm-dis REQUIRED)
 set(ROVELLA_MAY_SUSPEND ${PROJECT_BINARY_DIR}/calls/may-suspend.txt)
 add_custom_command(OUTPUT ${ROVELLA_MAY_SUSPEND}
@@ -44,6 +43,16 @@ add_custom_target(rovella_may_suspend DEPENDS ${ROVELLA_MAY_SUSPEND})
 add_dependencies(rovella rovella_may_suspend)
 target_link_options(rovella PRIVATE "-sASYNCIFY_ONLY=@${ROVELLA_MAY_SUSPEND}")
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS ${ROVELLA_MAY_SUSPEND})
+# Emscripten's minifier takes the white space out of the program's script but keeps its local
+# names; Debian's Terser renames those too (a sixth less, gzipped).
+if(EXISTS /usr/share/nodejs/terser/main.js)
+    add_custom_command(TARGET rovella POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node
+            ${PROJECT_SOURCE_DIR}/cmake/web/minify.js $<TARGET_FILE:rovella>
+        VERBATIM)
+else()
+    message(WARNING "Debian's node-terser is not installed: the site's script is left larger")
+endif()
 
 set(ROVELLA_SITE_FILES
     ${ROVELLA_WEB_DIR}/index.html
