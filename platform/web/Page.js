@@ -1,5 +1,6 @@
 // The page side of the web back end: the window's elements (caption row, menu bar and lists,
-// client area with its canvas, status bar), the modal box, the scale, and the queue of input.
+// client area with its canvas, status bar), the modal box, the drawing at the page's scale, and
+// the queue of input.
 // Input never calls into the program: every event goes to the queue, which the program's loop
 // and ProcessMessages take from, so nothing runs while the program is suspended in a sleep or a
 // box. Without a document (the tests under Node) the queue alone is kept.
@@ -43,62 +44,25 @@ var RovellaPage = (function () {
     return document.getElementById('rovella') || document.body;
   }
 
-  // The largest whole number of device pixels per design pixel at which the window and the
-  // page's controls fit the page's width and height, and at least one.
-  var Design = { Width: 272, Height: 372 }; // what the page shows, in design pixels
-  var Unit = 1; // CSS pixels per design pixel
+  // The page chooses its scale from its first paint (index.html's RovellaLayout), before the
+  // program has started; the back end draws at that scale and tells the page when what it shows
+  // has changed. A page without that layout keeps one device pixel per design pixel.
+  function PageLayout() {
+    return HasDom && window.RovellaLayout ? window.RovellaLayout : null;
+  }
+  function Measure() {
+    if (PageLayout()) PageLayout().Changed();
+  }
   function Layout() {
-    if (!HasDom) return;
-    var Ratio = window.devicePixelRatio || 1;
-    var Fits = Math.floor(Math.min(window.innerWidth * Ratio / Design.Width,
-                                   window.innerHeight * Ratio / Design.Height));
-    var NewScale = Math.max(1, Fits);
-    Unit = NewScale / Ratio;
-    document.documentElement.style.setProperty('--u', Unit + 'px');
-    document.documentElement.dataset.scale = String(NewScale);
-    if (NewScale !== Scale) {
-      Scale = NewScale;
+    var Shown = PageLayout() ? PageLayout().Scale() : 1;
+    if (Shown !== Scale) {
+      Scale = Shown;
       for (var Id in Windows) Redraw(Windows[Id]);
     }
   }
-
-  // The size of what the page shows is read when the browser lays the page out for its next
-  // frame, after each change of it, and not asked for at once, which would lay it out early.
-  // Read once: the change of the scale that follows changes the size, but not in design pixels.
-  var Measurer = HasDom && typeof ResizeObserver !== 'undefined' ?
-    new ResizeObserver(function (Entries) {
-      Measurer.disconnect();
-      var Box = Entries[Entries.length - 1].borderBoxSize[0];
-      if (Box.inlineSize > 0 && Box.blockSize > 0) {
-        Design.Width = Box.inlineSize / Unit;
-        Design.Height = Box.blockSize / Unit;
-      }
-      Layout();
-    }) : null;
-  // A browser without the observer keeps the design's own size.
-  function Measure() {
-    if (Measurer)
-      Measurer.observe(document.getElementById('rovella-page') || Host(), { box: 'border-box' });
-    else if (HasDom)
-      Layout();
-  }
-
-  function WatchDensity() {
-    var Query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    var Changed = function () {
-      Layout();
-      WatchDensity();
-    };
-    if (Query.addEventListener) Query.addEventListener('change', Changed, { once: true });
-  }
-
   if (HasDom) {
-    // Until the page is measured, at one device pixel per design pixel.
-    Unit = 1 / (window.devicePixelRatio || 1);
-    document.documentElement.style.setProperty('--u', Unit + 'px');
-    Measure();
-    window.addEventListener('resize', Layout);
-    WatchDensity();
+    document.addEventListener('rovella-scale', Layout);
+    Layout();
   }
 
   // At one device pixel per design pixel the picture goes straight into the window's canvas; at
@@ -148,7 +112,6 @@ var RovellaPage = (function () {
     var Down = (Event.buttons & ButtonBits[Event.button]) !== 0;
     var At = Position(Win, Event);
     if (Down) {
-      CloseLists();
       try { Win.Client.setPointerCapture(Event.pointerId); } catch (Ignored) {}
     }
     Push({ Kind: Down ? Kind.Press : Kind.Release, Target: Win.Id,
@@ -196,70 +159,13 @@ var RovellaPage = (function () {
     return Items[Id] || (Items[Id] = { Id: Id, Caption: '', Children: [], Parent: null });
   }
 
-  function CloseLists(Except) {
-    if (!HasDom) return;
-    var Open = document.querySelectorAll('.rovella-list:not([hidden])');
-    for (var I = 0; I < Open.length; ++I) {
-      if (Open[I] === Except) continue;
-      Open[I].hidden = true;
-      Open[I].parentNode.setAttribute('aria-expanded', 'false');
-    }
-  }
-
-  if (HasDom) {
-    document.addEventListener('pointerdown', function (Event) {
-      if (!Event.target.closest || !Event.target.closest('.rovella-menubar')) CloseLists();
-    });
-  }
-
-  function DrawItem(Item, Parent) {
-    if (Item.Caption === '-') {
-      El('div', 'rovella-separator', Parent).setAttribute('role', 'separator');
-      return;
-    }
-    var Entry = El('div', 'rovella-item', Parent);
-    Entry.setAttribute('role', 'menuitem');
-    Entry.tabIndex = -1;
-    var Label = El('span', 'rovella-label', Entry);
-    Label.textContent = Item.Caption;
-    if (Item.Children.length) {
-      Entry.setAttribute('aria-haspopup', 'menu');
-      Entry.setAttribute('aria-expanded', 'false');
-      var List = El('div', 'rovella-list', Entry);
-      List.setAttribute('role', 'menu');
-      List.hidden = true;
-      Item.Children.forEach(function (Child) { DrawItem(Child, List); });
-      Label.addEventListener('click', function () {
-        var Opening = List.hidden;
-        CloseLists(List);
-        List.hidden = !Opening;
-        Entry.setAttribute('aria-expanded', String(Opening));
-      });
-      // With one list open, the pointer over another title opens that one instead.
-      Label.addEventListener('pointerenter', function () {
-        if (List.hidden && document.querySelector('.rovella-list:not([hidden])')) {
-          CloseLists(List);
-          List.hidden = false;
-          Entry.setAttribute('aria-expanded', 'true');
-        }
-      });
-    } else {
-      Label.addEventListener('click', function (Event) {
-        Event.stopPropagation();
-        CloseLists();
-        Push({ Kind: Kind.Menu, Target: Item.Id });
-      });
-    }
-  }
-
   function DrawBar(Bar) {
     if (!HasDom || !Bar.Window) return;
     var Win = Windows[Bar.Window];
     if (!Win) return;
-    Win.MenuSlot.textContent = '';
-    var Element = El('div', 'rovella-menubar', Win.MenuSlot);
-    Element.setAttribute('role', 'menubar');
-    Bar.Children.forEach(function (Item) { DrawItem(Item, Element); });
+    RovellaMenuBar.Draw(Win.MenuSlot, Bar.Children, function (Id) {
+      Push({ Kind: Kind.Menu, Target: Id });
+    });
     Measure();
   }
 
@@ -273,6 +179,9 @@ var RovellaPage = (function () {
     if (Top.IsBar) DrawBar(Top);
   }
 
+  // The modal box: the page behind it takes no input, Tab stays in it, Enter and Escape close
+  // it, and the focus goes back to where it was.
+  var Boxes = 0; // for the elements' ids
   function Box(Caption, Text, IsError) {
     return new Promise(function (Resolve) {
       if (!HasDom) {
@@ -280,11 +189,14 @@ var RovellaPage = (function () {
         return;
       }
       if (IsError) ++ErrorBoxes;
-      CloseLists();
+      RovellaMenuBar.Close();
+      var Before = document.activeElement;
+      var Id = 'rovella-box-' + ++Boxes;
       var Dialog = El('dialog', 'rovella-box', document.body);
-      Dialog.setAttribute('aria-labelledby', 'rovella-box-title');
+      Dialog.setAttribute('aria-labelledby', Id + '-title');
+      Dialog.setAttribute('aria-describedby', Id + '-text');
       var Title = El('div', 'rovella-box-caption', Dialog);
-      Title.id = 'rovella-box-title';
+      Title.id = Id + '-title';
       Title.textContent = Caption;
       var Body = El('div', 'rovella-box-body', Dialog);
       if (IsError) {
@@ -293,6 +205,7 @@ var RovellaPage = (function () {
         Icon.alt = 'Ошибка';
       }
       var Message = El('div', 'rovella-box-text', Body);
+      Message.id = Id + '-text';
       Message.textContent = Text.replace(/\r\n/g, '\n');
       var Buttons = El('div', 'rovella-box-buttons', Dialog);
       var Ok = El('button', 'rovella-box-ok', Buttons);
@@ -302,6 +215,7 @@ var RovellaPage = (function () {
         if (!Dialog.open) return;
         Dialog.close();
         Dialog.remove();
+        if (Before && Before.isConnected && Before !== document.body) Before.focus();
         Resolve();
       };
       Ok.addEventListener('click', Done);
@@ -314,6 +228,11 @@ var RovellaPage = (function () {
         if (Event.key === 'Enter' || Event.key === 'Escape') {
           Event.preventDefault();
           Done();
+        } else if (Event.key === 'Tab') {
+          // The button is the box's one control: Tab keeps to it rather than leaving for the
+          // browser's own controls.
+          Event.preventDefault();
+          Ok.focus();
         }
       });
       Dialog.showModal();
@@ -392,8 +311,14 @@ var RovellaPage = (function () {
     WindowShow: function (Id) {
       var Win = Windows[Id];
       Win.Shown = true;
-      if (Win.Root) Win.Root.hidden = false;
+      if (!Win.Root) return;
+      // The page's stand-in of the window, of its size since the first paint, gives way to it
+      // in the same frame, so nothing on the page moves.
+      var StandIn = document.querySelector('.rovella-stand-in');
+      if (StandIn) StandIn.remove();
+      Win.Root.hidden = false;
       Measure();
+      document.dispatchEvent(new CustomEvent('rovella-window-shown'));
     },
     WindowHide: function (Id) {
       var Win = Windows[Id];

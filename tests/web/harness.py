@@ -1,10 +1,12 @@
-# The site in headless Chromium, for the scenarios and the benchmarks: a static server on
-# 127.0.0.1 for the built site, a browser driven through WebDriver with trusted input from the
-# DevTools protocol (mouse and touch), and what a scenario reads back: the canvas's pixels, the
+# The site in a browser, for the scenarios and the benchmarks: a static server on 127.0.0.1 for
+# the built site, the engine-neutral Browser that a scenario drives (real pointer, touch and key
+# input, script, tabs, page size) over a small driver for each engine (engine_chromium.py,
+# engine_firefox.py, engine_webkit.py), and what a scenario reads back: the canvas's pixels, the
 # page's texts and the game's files.
 import base64
 import gzip
 import http.server
+import importlib
 import os
 import shutil
 import socketserver
@@ -17,6 +19,7 @@ SKIP = 77  # CTest's skip code for these tests
 
 BACKGROUND = 0xF5F4F6
 CELL = 30
+ENGINES = ('chromium', 'firefox', 'webkit')
 
 
 def skip(reason):
@@ -24,14 +27,17 @@ def skip(reason):
     sys.exit(SKIP)
 
 
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-except ImportError:
-    skip('Selenium for Python (python3-selenium) is not installed')
+class Unsupported(Exception):
+    """A facility that this engine or its driver does not offer; the runner skips the scenario
+    and prints the reason."""
 
-CHROMIUM = shutil.which('chromium') or '/usr/bin/chromium'
-DRIVER = shutil.which('chromedriver') or '/usr/bin/chromedriver'
+
+def engine():
+    """The engine that Browser starts: ROVELLA_WEB_ENGINE, Chromium when unset."""
+    name = os.environ.get('ROVELLA_WEB_ENGINE', 'chromium')
+    if name not in ENGINES:
+        sys.exit('ROVELLA_WEB_ENGINE is %r, not one of %s' % (name, ', '.join(ENGINES)))
+    return name
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -43,6 +49,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+# The scripts to run before each document for an engine whose driver cannot run them itself: the
+# tests' servers load them at the top of the page, from a file that is never kept, so that a page
+# served by the service worker's store runs them too.
+served_preloads = []
+PRELOADS_SERVED_FOR = ('webkit',)
+PRELOAD_FILE = 'rovella-before-load.js'
+
+
 class Server:
     """The site served from its folder on a free port of 127.0.0.1; with gzip, each file is sent
     compressed to a browser that accepts it, as a web host sends it."""
@@ -50,18 +64,44 @@ class Server:
     def __init__(self, site, missing=(), gzip_files=False):
         missing = set(missing)
         packed = {}
+        preloading = engine() in PRELOADS_SERVED_FOR
 
         class Handler(QuietHandler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site, **kwargs)
 
+            def send_body(self, body, kind, cache=True):
+                self.send_response(200)
+                self.send_header('Content-Type', kind)
+                if not cache:
+                    self.send_header('Cache-Control', 'no-store')
+                if gzip_files and 'gzip' in self.headers.get('Accept-Encoding', ''):
+                    body = gzip.compress(body, compresslevel=6)
+                    self.send_header('Content-Encoding', 'gzip')
+                self.send_header('Content-Length', str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
             def do_GET(self):
                 if self.path.lstrip('/') in missing:
                     self.send_error(404)
                     return
+                if preloading and self.path.split('?')[0].lstrip('/') == PRELOAD_FILE:
+                    self.send_body(''.join('(function () {\n%s\n})();\n' % script
+                                           for script in served_preloads).encode('utf-8'),
+                                   'text/javascript', cache=False)
+                    return
                 path = self.translate_path(self.path)
                 if os.path.isdir(path):
                     path = os.path.join(path, 'index.html')
+                if preloading and os.path.basename(path) == 'index.html' and os.path.isfile(path):
+                    with open(path, 'rb') as file:
+                        page = file.read()
+                    head = page.index(b'>', page.index(b'<head')) + 1
+                    self.send_body(page[:head] + b'<script src="%s"></script>' %
+                                   PRELOAD_FILE.encode('ascii') + page[head:],
+                                   'text/html; charset=utf-8')
+                    return
                 if (gzip_files and os.path.isfile(path) and
                         'gzip' in self.headers.get('Accept-Encoding', '')):
                     if path not in packed:
@@ -125,55 +165,132 @@ def browser_environment():
     return environment
 
 
+
+def folder():
+    """Where a browser keeps its profile and downloads: the test's own folder when the runner
+    names one (ROVELLA_WEB_FOLDER), else the system's temporary folder."""
+    return os.environ.get('ROVELLA_WEB_FOLDER') or None
+
+
+# The keys that press_key knows, as WebDriver names them; "Shift+Tab" holds the first while it
+# presses the second.
+KEYS = {'Tab': '\ue004', 'Enter': '\ue007', 'Shift': '\ue008', 'Alt': '\ue00a',
+        'Escape': '\ue00c', 'ArrowLeft': '\ue012', 'ArrowUp': '\ue013', 'ArrowRight': '\ue014',
+        'ArrowDown': '\ue015', 'F10': '\ue03a'}
+KEYS.update({'Left': KEYS['ArrowLeft'], 'Up': KEYS['ArrowUp'], 'Right': KEYS['ArrowRight'],
+             'Down': KEYS['ArrowDown']})
+BUTTONS = {'left': 0, 'middle': 1, 'right': 2}
+
+
+def pointer_press(kind, x, y, button=0):
+    """A W3C action sequence: the pointer (mouse or touch) moved to page point (x, y), pressed
+    and released there."""
+    return {'type': 'pointer', 'id': kind, 'parameters': {'pointerType': kind},
+            'actions': [{'type': 'pointerMove', 'x': x, 'y': y, 'origin': 'viewport',
+                         'duration': 0},
+                        {'type': 'pointerDown', 'button': button},
+                        {'type': 'pointerUp', 'button': button}]}
+
+
+def key_press(key):
+    """A W3C action sequence for press_key's key, with any held keys before a '+'."""
+    names = key.split('+') if key != '+' else [key]
+    values = [KEYS.get(name, name) for name in names]
+    if any(len(value) != 1 for value in values):
+        raise AssertionError('press_key does not know %r' % key)
+    return {'type': 'key', 'id': 'keyboard',
+            'actions': [{'type': 'keyDown', 'value': v} for v in values] +
+                       [{'type': 'keyUp', 'value': v} for v in reversed(values)]}
+
+
 class Browser:
-    """Headless Chromium with a page of the given size and density."""
+    """A browser with one page of the given size and density, in the engine that engine() names;
+    Browser(...) starts that engine's driver. What an engine cannot do raises Unsupported.
+
+    A driver gives: start, stop, js, js_async, navigate, reload_page, current_url, actions,
+    before_load, resize, upload, new_tab, switch_tab; and where it can, set_quota and
+    emulate_network. The rest is built here on those, the same in every engine."""
+
+    engine = None
+
+    def __new__(cls, *args, **kwargs):
+        if cls is Browser:
+            cls = importlib.import_module('engine_' + engine()).Driver
+        return super().__new__(cls)
 
     def __init__(self, width=520, height=420, ratio=1.0, mobile=False, profile=None):
-        if not os.path.exists(CHROMIUM) or not os.path.exists(DRIVER):
-            skip('Chromium and its WebDriver (chromium, chromium-driver) are not installed')
-        self.profile = profile or tempfile.mkdtemp(prefix='rovella-chromium-')
+        self.profile = profile or tempfile.mkdtemp(prefix='rovella-%s-' % self.engine,
+                                                   dir=folder())
         self.own_profile = profile is None
         self.downloads = os.path.join(self.profile, 'downloads')
         os.makedirs(self.downloads, exist_ok=True)
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        # Root's Chromium runs only without its sandbox (as a CI machine runs it).
-        if os.geteuid() == 0:
-            options.add_argument('--no-sandbox')
-        for argument in ['--headless=new', '--disable-gpu',
-                         '--disable-dev-shm-usage', '--no-first-run', '--user-data-dir=' + self.profile,
-                         '--window-size=%d,%d' % (width, height)]:
-            options.add_argument(argument)
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        self.driver = webdriver.Chrome(service=Service(DRIVER, env=browser_environment()),
-                                       options=options)
-        self.driver.set_script_timeout(30 * scale())
-        self.resize(width, height, ratio, mobile)
-        self.cdp('Browser.setDownloadBehavior', {'behavior': 'allow',
-                                                 'downloadPath': self.downloads})
+        self.start(width, height, ratio, mobile)
 
-    def cdp(self, command, parameters=None):
-        return self.driver.execute_cdp_cmd(command, parameters or {})
+    # What each driver gives.
+    def start(self, width, height, ratio, mobile):
+        raise NotImplementedError
 
-    def resize(self, width, height, ratio=1.0, mobile=False):
-        self.cdp('Emulation.setDeviceMetricsOverride',
-                 {'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile})
-        if mobile:
-            self.cdp('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+    def stop(self):
+        raise NotImplementedError
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        """Runs the body of a function with these arguments in the page; gives what it returns."""
+        raise NotImplementedError
+
+    def js_async(self, script, *args):
+        """Runs the body of a function whose last argument is a callback; gives what it is
+        called with."""
+        raise NotImplementedError
+
+    def navigate(self, url):
+        raise NotImplementedError
+
+    def reload_page(self):
+        raise NotImplementedError
+
+    def current_url(self):
+        raise NotImplementedError
+
+    def actions(self, sources):
+        """Performs W3C input sources (pointer, key) as the engine's trusted input."""
+        raise NotImplementedError
 
     def before_load(self, script):
-        self.cdp('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+        """Runs the script in every document that loads from now on, in every tab, before the
+        page's own scripts."""
+        raise NotImplementedError
 
+    def resize(self, width, height, ratio=1.0, mobile=False):
+        """The page's CSS size and device pixel ratio; mobile, a phone's touch screen."""
+        raise NotImplementedError
+
+    def upload(self, path):
+        """Chooses the file in #rovella-upload, as the player does in the file chooser."""
+        raise NotImplementedError
+
+    def new_tab(self):
+        """Opens a blank tab, makes it the current one and gives its index."""
+        raise NotImplementedError
+
+    def switch_tab(self, index):
+        raise NotImplementedError
+
+    def set_quota(self, size, origin=None):
+        """Gives the site (origin, default the current page's) a storage quota of size bytes."""
+        raise Unsupported('%s: no way to set a site\'s storage quota' % self.engine)
+
+    def emulate_network(self, latency_ms, down_bytes_per_s):
+        """A slow network: latency_ms of round trip, down_bytes_per_s downstream."""
+        raise Unsupported('%s: no way to emulate network conditions' % self.engine)
+
+    # Built on those.
     def open(self, url, painted=True):
-        self.driver.get(url)
+        self.navigate(url)
         if painted:
             self.wait_painted()
 
     def reload(self):
-        self.driver.refresh()
+        self.reload_page()
         self.wait_painted()
 
     def wait_painted(self):
@@ -184,7 +301,7 @@ class Browser:
 
     def quit(self):
         try:
-            self.driver.quit()
+            self.stop()
         finally:
             if self.own_profile:
                 shutil.rmtree(self.profile, ignore_errors=True)
@@ -210,7 +327,7 @@ class Browser:
               out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
             }
             return [w, h, out, c.width, c.height];""")
-        width, height, values = data[0], data[1], data[2]
+        width, height, values = int(data[0]), int(data[1]), data[2]
         return Picture(width, height, values, data[3], data[4])
 
     def board(self):
@@ -236,15 +353,9 @@ class Browser:
         return wait_for(self.dialog, what)
 
     def press_key(self, key):
-        # A key with its text, as a keyboard gives it: the browser makes the key press of Enter
-        # only if the key down's default action is left alone.
-        code = {'Enter': 13, 'Escape': 27}[key]
-        down = {'type': 'keyDown', 'key': key, 'code': key, 'windowsVirtualKeyCode': code}
-        if key == 'Enter':
-            down['text'] = '\r'
-        self.cdp('Input.dispatchKeyEvent', down)
-        self.cdp('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': key, 'code': key,
-                                            'windowsVirtualKeyCode': code})
+        """A key as a keyboard gives it, to whatever has the focus: Tab, Shift+Tab, F10, Alt,
+        the arrows (ArrowLeft or Left ...), Enter, Escape, or a character."""
+        self.actions([key_press(key)])
 
     def close_dialog(self, key='Enter'):
         self.press_key(key)
@@ -256,30 +367,23 @@ class Browser:
                        " Module.FS.readFile('Save.txt'))); } catch (e) { return null; }")
         return None if text is None else base64.b64decode(text)
 
-    # Real input through the DevTools protocol, at design pixels of the client area.
+    # Real input, at page points or at design pixels of the client area.
     def client_point(self, x, y):
         left, top, width, _ = self.canvas_box()
         per_pixel = width / 270.0
         return left + (x + 0.5) * per_pixel, top + (y + 0.5) * per_pixel
 
-    def mouse(self, kind, x, y, button='left'):
-        buttons = {'left': 1, 'right': 2, 'middle': 4}[button] if kind == 'mousePressed' else 0
-        self.cdp('Input.dispatchMouseEvent', {'type': kind, 'x': x, 'y': y, 'button': button,
-                                              'buttons': buttons, 'clickCount': 1})
-
     def click_page(self, x, y, button='left'):
-        self.mouse('mouseMoved', x, y)
-        self.mouse('mousePressed', x, y, button)
-        self.mouse('mouseReleased', x, y, button)
+        self.actions([pointer_press('mouse', x, y, BUTTONS[button])])
+
+    def tap_page(self, x, y):
+        self.actions([pointer_press('touch', x, y)])
 
     def click_cell(self, col, row, button='left'):
         self.click_page(*self.client_point(col * CELL + 15, row * CELL + 15), button=button)
 
     def tap_cell(self, col, row):
-        x, y = self.client_point(col * CELL + 15, row * CELL + 15)
-        point = {'x': x, 'y': y, 'radiusX': 1, 'radiusY': 1, 'force': 1, 'id': 1}
-        self.cdp('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
-        self.cdp('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        self.tap_page(*self.client_point(col * CELL + 15, row * CELL + 15))
 
     def element_centre(self, selector, text=None):
         box = self.js("""
@@ -296,16 +400,11 @@ class Browser:
 
     def choose(self, menu, item):
         """Opens the menu bar's list and chooses the item, with the mouse."""
-        self.click_page(*self.element_centre('.rovella-menubar > .rovella-item > .rovella-label', menu))
+        self.click_page(*self.element_centre('.rovella-menubar > .rovella-item > .rovella-label',
+                                             menu))
         wait_for(lambda: self.js("return !!document.querySelector('.rovella-list:not([hidden])');"),
                  'the list of ' + menu)
         self.click_page(*self.element_centre('.rovella-list:not([hidden]) .rovella-label', item))
-
-    def upload(self, path):
-        document = self.cdp('DOM.getDocument', {})
-        node = self.cdp('DOM.querySelector', {'nodeId': document['root']['nodeId'],
-                                              'selector': '#rovella-upload'})
-        self.cdp('DOM.setFileInputFiles', {'files': [path], 'nodeId': node['nodeId']})
 
 
 class Picture:
@@ -324,11 +423,15 @@ def save_text(cells, points=0, lines=0):
 
 
 def run(scenarios):
-    """Runs the scenario named on the command line with the site's folder."""
+    """Runs the scenario named on the command line with the site's folder (SITE SCENARIO), in
+    the engine that engine() names; a facility the engine lacks makes it a skip."""
     if len(sys.argv) != 3 or sys.argv[2] not in scenarios:
         sys.exit('usage: %s SITE SCENARIO (one of %s)' % (sys.argv[0], ', '.join(scenarios)))
     site, name = sys.argv[1], sys.argv[2]
     if not os.path.exists(os.path.join(site, 'index.html')):
         sys.exit('no site at ' + site)
-    scenarios[name](site)
-    print('passed: ' + name)
+    try:
+        scenarios[name](site)
+    except Unsupported as reason:
+        skip('%s in %s: %s' % (name, engine(), reason))
+    print('passed: %s in %s' % (name, engine()))

@@ -53,7 +53,7 @@ def start_shows_board_three_balls_counters_and_title(site):
         expect(len(browser.board()) == 3, 'three balls, not %s' % sorted(browser.board()))
         expect(browser.panels() == [FACE_LINES + '0', FACE_POINTS + '0'], browser.panels())
         labels = browser.js("return Array.from(document.querySelectorAll("
-                            "'.rovella-menubar [role=menuitem] > .rovella-label'))"
+                            "'.rovella-menubar .rovella-label[role=menuitem]'))"
                             ".map(function (l) { return l.textContent; });")
         expect(labels == ['Игра', 'Новая игра', 'Сохранить игру', 'Загрузить игру', 'Выход',
                           'Помощь', 'Справка', 'О програме...'], labels)
@@ -101,9 +101,10 @@ def right_button_release_sends_the_ball_and_the_board_has_no_context_menu(site):
             var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
             return !document.querySelector('.rovella-canvas').dispatchEvent(e);""")
         expect(prevented, 'the board lets the context menu open')
+        # WebKit knows user-select by its prefixed name alone.
         style = browser.js("var s = getComputedStyle(document.querySelector('.rovella-client'));"
-                           "return [s.touchAction, getComputedStyle(document.querySelector("
-                           "'.rovella-window')).userSelect];")
+                           "var w = getComputedStyle(document.querySelector('.rovella-window'));"
+                           "return [s.touchAction, w.userSelect || w.webkitUserSelect];")
         expect(style == ['none', 'none'], 'touch-action and user-select: %s' % style)
 
 
@@ -146,7 +147,7 @@ def load_at_once_after_the_start_waits_for_the_kept_save(site):
               } });
               return request;
             };""")
-        browser.open(browser.driver.current_url, painted=False)
+        browser.open(browser.current_url(), painted=False)
         wait_for(lambda: browser.js("return !!document.querySelector('.rovella-menubar') &&"
                                     " window.rovellaStorageAnswers.length > 0;"),
                  'the menu bar and the storage opened')
@@ -342,7 +343,7 @@ def missing_picture_is_reported_as_a_missing_file(site):
 
 def second_visit_starts_without_the_network(site):
     with session(site) as (server, browser):
-        manifest = browser.driver.execute_async_script("""
+        manifest = browser.js_async("""
             var done = arguments[arguments.length - 1];
             fetch(document.querySelector('link[rel=manifest]').href).then(function (r) {
               return r.json(); }).then(function (m) {
@@ -372,7 +373,7 @@ def a_new_site_takes_the_place_of_the_kept_one(site):
         copy = os.path.join(folder, 'site')
         shutil.copytree(site, copy)
         with session(copy) as (server, browser):
-            stores = lambda: browser.driver.execute_async_script(
+            stores = lambda: browser.js_async(
                 "var done = arguments[arguments.length - 1];"
                 "caches.keys().then(done, function () { done(null); });")
             wait_for(lambda: browser.js('return !!navigator.serviceWorker.controller;'),

@@ -1,0 +1,174 @@
+# WebKitGTK's MiniBrowser through WebKitWebDriver and Selenium. MiniBrowser has no headless mode:
+# each browser gets an X server of its own (Xvfb on a display it picks), kept in the profile's
+# folder, and the mouse is that server's, moved and pressed by xdotool, since the driver's own
+# mouse loses its buttons after a right press. WebDriver has no script before each document
+# here: the tests' server puts it in the page (Server, served_preloads).
+import os
+import shutil
+import subprocess
+
+from engine_selenium import SeleniumBrowser
+from harness import Unsupported, browser_environment, scale, served_preloads, skip, wait_for
+
+from selenium.webdriver.remote.file_detector import UselessFileDetector
+from selenium.webdriver.remote.webdriver import WebDriver
+from selenium.webdriver.webkitgtk.options import Options
+from selenium.webdriver.webkitgtk.service import Service
+
+DRIVER = shutil.which('WebKitWebDriver') or '/usr/bin/WebKitWebDriver'
+MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
+XVFB = shutil.which('Xvfb') or '/usr/bin/Xvfb'
+XDOTOOL = shutil.which('xdotool') or '/usr/bin/xdotool'
+
+# Counts the trusted pointer releases that the page has seen, so that a press by the X server's
+# mouse is known to have arrived before the scenario looks at what it did.
+RELEASES = """
+    if (window.rovellaReleases === undefined) {
+      window.rovellaReleases = 0;
+      addEventListener('pointerup', function (e) { if (e.isTrusted) ++window.rovellaReleases; },
+                       true);
+    }
+    return window.rovellaReleases;"""
+
+
+class Driver(SeleniumBrowser):
+    engine = 'webkit'
+    xvfb = None
+    service = None
+
+    def start(self, width, height, ratio, mobile):
+        for path, package in ((DRIVER, 'webkit2gtk-driver'), (MINIBROWSER, 'webkit2gtk-driver'),
+                              (XVFB, 'xvfb'), (XDOTOOL, 'xdotool')):
+            if not os.path.exists(path):
+                skip('%s (%s) is not installed' % (path, package))
+        environment = browser_environment()
+        environment['DISPLAY'] = self.display = self.start_xvfb(width, height, ratio)
+        # GTK's device scale is whole and fixed when the browser starts.
+        self.ratio = ratio
+        environment['GDK_SCALE'] = str(int(ratio)) if ratio == int(ratio) else '1'
+        # Downloads go where GLib finds the player's downloads folder.
+        config = os.path.join(self.profile, 'config')
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, 'user-dirs.dirs'), 'w') as file:
+            file.write('XDG_DOWNLOAD_DIR="%s"\n' % self.downloads)
+        environment['XDG_CONFIG_HOME'] = config
+        for name in ('XDG_CACHE_HOME', 'XDG_DATA_HOME'):
+            environment[name] = os.path.join(self.profile, name.lower())
+        self.service = Service(DRIVER, log_path=os.path.join(self.profile, 'driver.log'),
+                               env=environment)
+        self.service.start()
+        options = Options()
+        options.binary_location = MINIBROWSER
+        # Full screen, MiniBrowser shows no bars: its window is the page.
+        options.add_argument('--automation')
+        options.add_argument('--full-screen')
+        self.driver = WebDriver(command_executor=self.service.service_url, options=options)
+        # The driver runs on this machine: an upload names the file, as the chooser does.
+        self.driver.file_detector = UselessFileDetector()
+        self.driver.set_script_timeout(30 * scale())
+        self.resize(width, height, ratio, mobile)
+
+    def start_xvfb(self, width, height, ratio):
+        # Room for the largest page the scenarios ask for, at the device scale.
+        screen = '%dx%dx24' % (max(1920, width * ratio), max(1280, height * ratio))
+        read, write = os.pipe()
+        self.xvfb_log = open(os.path.join(self.profile, 'xvfb.log'), 'w')
+        self.xvfb = subprocess.Popen(
+            [XVFB, '-displayfd', str(write), '-screen', '0', screen, '-nolisten', 'tcp',
+             '-noreset'], pass_fds=(write,), stdout=self.xvfb_log, stderr=subprocess.STDOUT,
+            stdin=subprocess.DEVNULL)
+        os.close(write)
+        # Xvfb writes the display's number once it takes connections.
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise AssertionError('Xvfb did not start: see ' + self.xvfb_log.name)
+        return ':' + number
+
+    def stop(self):
+        try:
+            super().stop()
+        finally:
+            if self.service:
+                self.service.stop()
+                self.service = None
+            if self.xvfb:
+                self.xvfb.terminate()
+                self.xvfb.wait()
+                self.xvfb = None
+                self.xvfb_log.close()
+
+    def navigate(self, url):
+        super().navigate(url)
+        self.settle()
+
+    def reload_page(self):
+        super().reload_page()
+        self.settle()
+
+    def settle(self):
+        """Waits until the page has the size asked for. A new document may first be laid out at
+        the browser's default size and told the window's own later; a bar that the browser shows
+        below the page (its downloads) takes from the page, and the window grows to make up."""
+        width, height = self.size
+        inner = lambda: self.js('return [innerWidth, innerHeight];')
+        for _ in range(3):
+            try:
+                wait_for(lambda: inner() == [width, height], 'the page at %d x %d'
+                         % (width, height), bound=2)
+                break
+            except AssertionError:
+                now, window = inner(), self.driver.get_window_size()
+                self.driver.set_window_size(window['width'] + width - now[0],
+                                            window['height'] + height - now[1])
+        else:
+            wait_for(lambda: inner() == [width, height], 'the page at %d x %d, not %s'
+                     % (width, height, inner()), bound=10)
+        # The resize event comes before the frame's callbacks.
+        self.js_async('var done = arguments[0];'
+                      'requestAnimationFrame(function () { requestAnimationFrame(done); });')
+
+    def resize(self, width, height, ratio=1.0, mobile=False):
+        if ratio != self.ratio:
+            raise Unsupported('WebKitGTK\'s device pixel ratio is fixed when it starts')
+        self.size = (width, height)
+        self.driver.set_window_size(width, height)
+        # Below its least width the window stays wider than asked.
+        shown = wait_for(lambda: (lambda size: size if size[1] == height else None)(
+            self.js('return [innerWidth, innerHeight];')), 'the page %d high' % height, bound=10)
+        if shown[0] > width:
+            raise Unsupported('MiniBrowser\'s window is at least %d CSS pixels wide, not %d'
+                              % (shown[0], width))
+        self.settle()
+
+    def actions(self, sources):
+        if all(source['type'] != 'pointer' for source in sources):
+            return super().actions(sources)
+        if len(sources) != 1 or sources[0]['parameters']['pointerType'] != 'mouse':
+            raise Unsupported('WebKitGTK\'s pointer input here is one mouse')
+        left, top, released = self.js('return [screenX, screenY, (function () {%s})()];'
+                                      % RELEASES)
+        device = int(self.ratio)
+        command, releases = [XDOTOOL], 0
+        for action in sources[0]['actions']:
+            if action['type'] == 'pointerMove':
+                command += ['mousemove', str(round((left + action['x']) * device)),
+                            str(round((top + action['y']) * device))]
+            elif action['type'] in ('pointerDown', 'pointerUp'):
+                command += ['mousedown' if action['type'] == 'pointerDown' else 'mouseup',
+                            str(action['button'] + 1)]
+                releases += action['type'] == 'pointerUp'
+        subprocess.run(command, check=True, env=dict(os.environ, DISPLAY=self.display),
+                       stdin=subprocess.DEVNULL)
+        # A new document (the press went to a link) has no count: the press has arrived.
+        wait_for(lambda: (lambda n: n is None or n >= released + releases)(
+            self.js('return window.rovellaReleases;')), 'the page to take the mouse\'s press',
+            bound=10)
+
+    def before_load(self, script):
+        served_preloads.append(script)
+
+    def tap_page(self, x, y):
+        # Its driver's touch actions arrive as a mouse's (pointerType mouse, no touch events),
+        # and an X server has no touch screen.
+        raise Unsupported('WebKitGTK\'s WebDriver gives touch actions as a mouse\'s')
