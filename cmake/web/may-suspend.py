@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # The functions of the web build's program that may be on the stack while it suspends, for
-# Emscripten's ASYNCIFY_ONLY, one a line: read from the program linked without ASYNCIFY, with its names.
+# Emscripten's ASYNCIFY_ONLY, one a line: read from the program linked without ASYNCIFY, with its
+# names.
 # Run: may-suspend.py PROGRAM.wasm LIST [WASM-DIS]
 #
 # ASYNCIFY by itself takes every indirect call, and every call through Emscripten's invoke_*
@@ -9,6 +10,13 @@
 # index given as a constant reaches that function alone; any other indirect call reaches every
 # function of the table with its type. What reaches an import that suspends, directly or so,
 # is listed. Whatever this script cannot read gives the list "*": everything instrumented.
+#
+# Two rules of the program's design narrow it, as a type alone reaches too far (a virtual
+# destructor and a std::function<void()> take one type): no destructor waits, sleeps, shows a
+# box or saves (one that ends a turn posts what comes after it), and the C and C++ libraries
+# call back into the game only through std::function, whose call operators stay in the reckoning.
+# A function that the rules leave out is never instrumented, whatever it calls.
+import fnmatch
 import re
 import subprocess
 import sys
@@ -23,6 +31,18 @@ SUSPENDING = {'emscripten_sleep', 'emscripten_wget', 'emscripten_wget_data',
 # What the optimised link makes beside the program's own functions, on the way between a call
 # and the function that the table gives it: always instrumented.
 GLUE = ['byn$*', 'dynCall_*', 'legalfunc$invoke_*', 'legalstub$dynCall_*']
+# The functions that the two rules leave out, as patterns of their names.
+NEVER = ['*::~*', '__cxx_global_array_dtor*',
+         'std::__2::basic_string*', 'std::__2::__fs::*', 'std::__2::vector*',
+         'std::__2::__split_buffer*', 'std::__2::deque*', 'std::__2::__deque*', 'std::__2::map*',
+         'std::__2::__tree*', 'std::__2::optional*', 'std::__2::__optional*',
+         'std::__2::unique_ptr*', 'std::__2::shared_ptr*', 'std::__2::__shared*',
+         'std::__2::allocator*', 'std::__2::__libcpp_*', 'std::__2::__throw_*',
+         'std::__2::error_code*', 'std::__2::error_category*', 'std::__2::__generic_error_category*',
+         'std::__2::__system_error_category*', 'std::__2::system_error*', 'std::__2::__do_message*',
+         'std::__2::chrono::*', 'std::__2::mersenne*', 'std::terminate*',
+         '__cxxabiv1::*', '__cxa_*', '__dynamic_cast', 'operator new*', 'operator delete*',
+         '*printf*', 'fmt_fp', 'pop_arg*', 'out', 'pad']
 CODES = {'i32': 'i', 'i64': 'j', 'f32': 'f', 'f64': 'd'}
 INVOKE = re.compile(r'^(?:legalfunc\$|legalimport\$)?invoke_(\w+)$')
 NAME = r'\$(\S+?)'
@@ -156,16 +176,21 @@ def entry_for(name, every):
     return head + '*'
 
 
+def left_out(name):
+    return any(fnmatch.fnmatchcase(name, p.replace('[', '[[]').replace('?', '[?]')) for p in NEVER)
+
+
 def may_suspend(text):
     imports, bodies, callers = graph(text)
     reached = {name for name, field in imports.items()
                if field in SUSPENDING or field.startswith('__asyncjs__')}
     if not reached:
         raise Unreadable('no import that suspends')
+    never = {name for name in bodies if left_out(unescape(name))}
     work = list(reached)
     while work:
         for caller in callers.get(work.pop(), ()):
-            if caller not in reached:
+            if caller not in reached and caller not in never:
                 reached.add(caller)
                 work.append(caller)
     every = [unescape(name) for name in bodies]
