@@ -21,7 +21,8 @@ set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS
 # What a first visit fetches before the board is drawn, made smaller. The optimiser at its size
 # level (a few KB less than -Os); emmalloc, the small allocator, where a game of a few hundred
 # objects does not need dlmalloc's speed; the browsers' own TextDecoder alone.
-target_link_options(rovella PRIVATE -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
+set(ROVELLA_SIZE_OPTIONS -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
+target_link_options(rovella PRIVATE ${ROVELLA_SIZE_OPTIONS})
 # ASYNCIFY instruments only the functions that may be on the stack while the program suspends:
 # alone it takes every indirect call as one that may, and instruments nearly the whole program,
 # a third of the download. The list comes from the program linked once more without ASYNCIFY,
@@ -30,8 +31,10 @@ add_executable(rovella_calls main.cpp)
 target_link_libraries(rovella_calls PRIVATE game)
 set_target_properties(rovella_calls PROPERTIES RUNTIME_OUTPUT_DIRECTORY
     ${PROJECT_BINARY_DIR}/calls)
-# Unoptimised by Binaryen, so that the imports keep their names and no function is merged away.
-target_link_options(rovella_calls PRIVATE -O1 -sASYNCIFY=0 --profiling-funcs -sENVIRONMENT=web)
+# Optimised as the program is, so that the functions are the ones ASYNCIFY finds when it runs
+# after the optimiser; the imports keep their names (as exports declared at run time do).
+target_link_options(rovella_calls PRIVATE ${ROVELLA_SIZE_OPTIONS} -sENVIRONMENT=web -sASYNCIFY=0
+    --profiling-funcs -sDECLARE_ASM_MODULE_EXPORTS=0)
 find_program(ROVELLA_WASM_DIS wasm-dis REQUIRED)
 set(ROVELLA_MAY_SUSPEND ${PROJECT_BINARY_DIR}/calls/may-suspend.txt)
 add_custom_command(OUTPUT ${ROVELLA_MAY_SUSPEND}
