@@ -38,7 +38,8 @@ def after_the_turn(browser, cells, what, replaces_board=False):
     caption, text, icon = browser.wait_dialog(what)
     board = browser.board()
     if not replaces_board:
-        expect((8, 8) in board and (0, 0) not in board and len(board) >= len(cells) + 3 - 5,
+        # A new ball may take the freed start cell.
+        expect((8, 8) in board and len(board) >= len(cells) + 3 - 5,
                '%s came before the turn ended: %s' % (what, sorted(board)))
     return caption, text, icon, board
 
