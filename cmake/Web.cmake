@@ -26,7 +26,9 @@ target_link_options(rovella PRIVATE ${ROVELLA_SIZE_OPTIONS})
 # ASYNCIFY instruments only the functions that may be on the stack while the program suspends:
 # alone it takes every indirect call as one that may, and instruments nearly the whole program,
 # a third of the download. The list comes from the program linked once more without ASYNCIFY,
-# with its functions' names (cmake/web/may-suspend.py says how it is read).
+# with its functions' names (cmake/web/may-suspend.py says how it is read). An import of the
+# program's own that suspends, beside EM_ASYNC_JS and Emscripten's, goes into that script's
+# SUSPENDING as well as into ASYNCIFY_IMPORTS.
 add_executable(rovella_calls main.cpp)
 target_link_libraries(rovella_calls PRIVATE game)
 set_target_properties(rovella_calls PROPERTIES RUNTIME_OUTPUT_DIRECTORY

@@ -108,7 +108,10 @@ def error_box_in_the_middle_of_a_turn_and_the_game_goes_on(site):
     with session(site) as (_, browser):
         load_board(browser, {(0, 0): 1})
         # The ball that walks keeps its picture; the three new balls find none.
-        browser.js("for (var c = 1; c <= 7; ++c) Module.FS.unlink('Bitmaps/' + c + '.bmp');")
+        removed = browser.js("var n = 0; for (var c = 1; c <= 7; ++c) try {"
+                             " Module.FS.unlink('Bitmaps/' + c + '.bmp'); ++n; } catch (e) {}"
+                             " return n;")
+        expect(removed == 7, 'only %d pictures were in the game\'s Bitmaps folder' % removed)
         browser.click_cell(0, 0)
         browser.click_cell(8, 8)
         caption, text, icon = browser.wait_dialog('the report of the new ball\'s picture')
