@@ -19,7 +19,7 @@ set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/web/Storage.js)
 
 # What a first visit fetches before the board is drawn, made smaller. The optimiser at its size
-# level (a few KB less than -Os); emmalloc, the small allocator, where a game of a few hundred
+# level; emmalloc, the small allocator, where a game of a few hundred
 # objects does not need dlmalloc's speed; the browsers' own TextDecoder alone.
 set(ROVELLA_SIZE_OPTIONS -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
 target_link_options(rovella PRIVATE ${ROVELLA_SIZE_OPTIONS})
@@ -48,8 +48,8 @@ add_custom_target(rovella_may_suspend DEPENDS ${ROVELLA_MAY_SUSPEND})
 add_dependencies(rovella rovella_may_suspend)
 target_link_options(rovella PRIVATE "-sASYNCIFY_ONLY=@${ROVELLA_MAY_SUSPEND}")
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS ${ROVELLA_MAY_SUSPEND})
-# Emscripten's minifier takes the white space out of the program's script but keeps its local
-# names; Debian's Terser renames those too (a sixth less, gzipped).
+# Emscripten's minifier takes the white space out of the program's script but keeps its names;
+# Debian's Terser shortens the script's own names too (a sixth less, gzipped).
 if(EXISTS /usr/share/nodejs/terser/main.js)
     add_custom_command(TARGET rovella POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node
