@@ -17,6 +17,47 @@ target_link_options(rovella PRIVATE
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/web/Storage.js)
 
+# What a first visit fetches before the board is drawn, made smaller. The optimiser at its size
+# level; emmalloc, the small allocator, where a game of a few hundred
+# objects does not need dlmalloc's speed; the browsers' own TextDecoder alone.
+set(ROVELLA_SIZE_OPTIONS -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
+target_link_options(rovella PRIVATE ${ROVELLA_SIZE_OPTIONS})
+# ASYNCIFY instruments only the functions that may be on the stack while the program suspends:
+# alone it takes every indirect call as one that may, and instruments nearly the whole program,
+# a third of the download. The list comes from the program linked once more without ASYNCIFY,
+# with its functions' names (cmake/web/may-suspend.py says how it is read). An import of the
+# program's own that suspends, beside EM_ASYNC_JS and Emscripten's, goes into that script's
+# SUSPENDING as well as into ASYNCIFY_IMPORTS.
+add_executable(rovella_calls main.cpp)
+target_link_libraries(rovella_calls PRIVATE game)
+set_target_properties(rovella_calls PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+    ${PROJECT_BINARY_DIR}/calls)
+# Optimised as the program is, so that the functions are the ones ASYNCIFY finds when it runs
+# after the optimiser; the imports keep their names (as exports declared at run time do).
+target_link_options(rovella_calls PRIVATE ${ROVELLA_SIZE_OPTIONS} -sENVIRONMENT=web -sASYNCIFY=0
+    --profiling-funcs -sDECLARE_ASM_MODULE_EXPORTS=0)
+find_program(ROVELLA_WASM_DIS wasm-dis REQUIRED)
+set(ROVELLA_MAY_SUSPEND ${PROJECT_BINARY_DIR}/calls/may-suspend.txt)
+add_custom_command(OUTPUT ${ROVELLA_MAY_SUSPEND}
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/cmake/web/may-suspend.py
+        ${PROJECT_BINARY_DIR}/calls/rovella_calls.wasm ${ROVELLA_MAY_SUSPEND} ${ROVELLA_WASM_DIS}
+    DEPENDS rovella_calls ${PROJECT_SOURCE_DIR}/cmake/web/may-suspend.py
+    VERBATIM)
+add_custom_target(rovella_may_suspend DEPENDS ${ROVELLA_MAY_SUSPEND})
+add_dependencies(rovella rovella_may_suspend)
+target_link_options(rovella PRIVATE "-sASYNCIFY_ONLY=@${ROVELLA_MAY_SUSPEND}")
+set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS ${ROVELLA_MAY_SUSPEND})
+# Emscripten's minifier takes the white space out of the program's script but keeps its names;
+# Debian's Terser shortens the script's own names too (a sixth less, gzipped).
+if(EXISTS /usr/share/nodejs/terser/main.js)
+    add_custom_command(TARGET rovella POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node
+            ${PROJECT_SOURCE_DIR}/cmake/web/minify.js $<TARGET_FILE:rovella>
+        VERBATIM)
+else()
+    message(WARNING "Debian's node-terser is not installed: the site's script is left larger")
+endif()
+
 set(ROVELLA_SITE_FILES
     ${ROVELLA_WEB_DIR}/index.html
     ${ROVELLA_WEB_DIR}/rovella.css

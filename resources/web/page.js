@@ -145,10 +145,36 @@ var Module = {
     location.reload();
   });
 
-  // Browsers allow a service worker on https:// and on localhost only.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('service-worker.js').catch(function () {});
+  // What the board does not need waits until it is first drawn: the manifest, whose icons a
+  // browser fetches as soon as it reads it, and the service worker, whose install fetches the
+  // whole site once more; before the board either shares a slow network with the program. The
+  // board's first paint changes the window's data-painted, and the mutation is seen before any
+  // other task of the page runs.
+  function AfterTheBoard(Run) {
+    var Drawn = function () {
+      return performance.getEntriesByName('rovella-board-drawn').length > 0;
+    };
+    if (!window.MutationObserver || !performance.getEntriesByName) {
+      window.addEventListener('load', Run);
+      return;
+    }
+    var Watch = new MutationObserver(function () {
+      if (!Drawn()) return;
+      Watch.disconnect();
+      Run();
+    });
+    Watch.observe(document.documentElement, {
+      subtree: true, attributes: true, attributeFilter: ['data-painted']
     });
   }
+
+  AfterTheBoard(function () {
+    var Manifest = document.createElement('link');
+    Manifest.rel = 'manifest';
+    Manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(Manifest);
+    // Browsers allow a service worker on https:// and on localhost only.
+    if ('serviceWorker' in navigator && window.isSecureContext)
+      navigator.serviceWorker.register('service-worker.js').catch(function () {});
+  });
 })();

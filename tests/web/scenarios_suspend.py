@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+# The scenarios of the places where the program suspends itself and the page goes on, that the
+# other scenarios do not reach: a box or a save chosen by the mouse while a ball walks, which runs
+# once the turn is over; an error box in the middle of a turn, after which the game goes on.
+# Run: scenarios_suspend.py SITE SCENARIO
+from harness import run, wait_for
+from scenarios import FACE_LINES, FACE_POINTS, expect, load_board, session
+from scenarios_page import snake
+
+ABOUT = 'Автор программы: Тирвадо\nВерсия программы 1.0'
+
+
+def cells_of(saved):
+    numbers = [int(n) for n in saved.split()]
+    return {(i % 9, i // 9) for i, n in enumerate(numbers[:81]) if n}
+
+
+def walk_the_snake(browser, loaded=False):
+    """Loads the winding board, unless it is there, and sends its ball on the long way to
+    (8, 8); gives the board."""
+    cells = snake(1)
+    if not loaded:
+        load_board(browser, cells)
+    browser.click_cell(0, 0)
+    browser.click_cell(8, 8)
+    return cells
+
+
+def after_the_turn(browser, cells, what, replaces_board=False):
+    """Waits for the box of the command chosen during the walk; it must come after the turn.
+    A command that puts another board in place is seen after the ball has arrived: the ball
+    rests there for the pauses that end a turn, longer than this waits between looks."""
+    if replaces_board:
+        seen = wait_for(lambda: (lambda board: 'the ball' if (8, 8) in board else
+                                 'the box' if browser.dialog() else None)(browser.board()),
+                        'the end of the walk')
+        expect(seen == 'the ball', '%s came before the ball arrived' % what)
+    caption, text, icon = browser.wait_dialog(what)
+    board = browser.board()
+    if not replaces_board:
+        # A new ball may take the freed start cell.
+        expect((8, 8) in board and len(board) >= len(cells) + 3 - 5,
+               '%s came before the turn ended: %s' % (what, sorted(board)))
+    return caption, text, icon, board
+
+
+def goes_on(browser, what):
+    """The program is back in its loop, whole: the next turn walks and ends, and the next box
+    shows and closes."""
+    board = browser.board()
+    ball, free = next(((col, row), (col + dc, row + dr)) for col, row in sorted(board)
+                      for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                      if 0 <= col + dc < 9 and 0 <= row + dr < 9 and
+                      (col + dc, row + dr) not in board)
+    browser.click_cell(*ball)
+    browser.click_cell(*free)
+    wait_for(lambda: free in browser.board() and len(browser.board()) >= len(board) + 3 - 5,
+             'the next turn after %s' % what)
+    browser.choose('Помощь', 'О програме...')
+    _, text, _ = browser.wait_dialog('the about box after %s' % what)
+    expect(text == ABOUT, 'after %s the box says %r' % (what, text))
+    browser.close_dialog()
+
+
+def box_commands_chosen_during_a_walk_run_after_the_turn(site):
+    cases = [
+        # menu, item, the box's text; what the game has once the box is closed
+        ('Игра', 'Сохранить игру', 'Игра сохранена', 'the board after the turn, kept'),
+        ('Игра', 'Загрузить игру', 'Игра загружена', 'the saved board before the walk'),
+        ('Помощь', 'О програме...', ABOUT, 'the board after the turn'),
+    ]
+    for menu, item, message, then in cases:
+        with session(site) as (_, browser):
+            loading = item == 'Загрузить игру'
+            if loading:
+                load_board(browser, snake(1), points=7, lines=1)
+                browser.choose('Игра', 'Сохранить игру')
+                browser.wait_dialog('the save before the walk')
+                browser.close_dialog()
+                kept = browser.saved()
+            cells = walk_the_snake(browser, loaded=loading)
+            browser.choose(menu, item)
+            expect((8, 8) not in browser.board(), 'the walk was over before %s' % item)
+            caption, text, icon, board = after_the_turn(browser, cells, 'the box of ' + item,
+                                                        replaces_board=loading)
+            expect((caption, text, icon) == ('rovella', message, False),
+                   '%s shows %r' % (item, (caption, text, icon)))
+            browser.close_dialog()
+            if item == 'Сохранить игру':
+                saved = browser.saved()
+                expect(saved is not None and cells_of(saved.decode('ascii')) == board,
+                       'Save.txt holds %r, the board %s' % (saved, sorted(board)))
+                # The save reached the page's storage: it is there after a reload.
+                browser.reload()
+                expect(browser.saved() == saved, 'after a reload Save.txt is %r'
+                       % browser.saved())
+            elif loading:
+                wait_for(lambda: browser.board() == set(snake(1)), then)
+                expect(browser.panels() == [FACE_LINES + '1', FACE_POINTS + '7'],
+                       'the counters after the load: %s' % browser.panels())
+                expect(browser.saved() == kept, 'the load changed Save.txt')
+            else:
+                expect(browser.board() == board, '%s changed the board' % item)
+            goes_on(browser, item)
+
+
+def error_box_in_the_middle_of_a_turn_and_the_game_goes_on(site):
+    with session(site) as (_, browser):
+        load_board(browser, {(0, 0): 1})
+        # The ball that walks keeps its picture; the three new balls find none.
+        removed = browser.js("var n = 0; for (var c = 1; c <= 7; ++c) try {"
+                             " Module.FS.unlink('Bitmaps/' + c + '.bmp'); ++n; } catch (e) {}"
+                             " return n;")
+        expect(removed == 7, 'only %d pictures were in the game\'s Bitmaps folder' % removed)
+        browser.click_cell(0, 0)
+        browser.click_cell(8, 8)
+        caption, text, icon = browser.wait_dialog('the report of the new ball\'s picture')
+        expect(icon and caption == 'rovella' and 'Bitmaps/' in text,
+               'an error report naming the picture: %r' % ((caption, text, icon),))
+        expect(browser.board() == {(8, 8)}, 'the ball walked first: %s' % browser.board())
+        browser.close_dialog()
+        # The program is back in its loop: a command chosen now gets its box, after any other
+        # report of the turn.
+        browser.choose('Помощь', 'О програме...')
+        for _ in range(8):
+            caption, text, icon = browser.wait_dialog('the about box after the turn')
+            if text == ABOUT:
+                break
+            expect(icon and 'Bitmaps/' in text, 'after the turn: %r' % text)
+            browser.close_dialog()
+        expect(text == ABOUT and not icon, 'the about box did not come: %r' % text)
+        browser.close_dialog()
+        expect((8, 8) in browser.board(), 'the game did not go on: %s' % browser.board())
+
+
+SCENARIOS = {name: function for name, function in globals().items()
+             if callable(function) and function.__module__ == '__main__' and
+             function.__code__.co_argcount == 1 and
+             name not in ('cells_of', 'walk_the_snake', 'after_the_turn', 'goes_on', 'expect',
+                          'snake',
+                          'load_board', 'session')}
+
+if __name__ == '__main__':
+    run(SCENARIOS)
