@@ -29,7 +29,7 @@ target_link_options(rovella PRIVATE ${ROVELLA_SIZE_OPTIONS})
 # program's own that suspends, beside EM_ASYNC_JS and Emscripten's, goes into that script's
 # SUSPENDING as well as into ASYNCIFY_IMPORTS.
 add_executable(rovella_calls main.cpp)
-target_link_libraries(rovella_calls PRIVATE game)
+target_link_libraries(rovella_calls PRIVATE game rovella_flags)
 set_target_properties(rovella_calls PROPERTIES RUNTIME_OUTPUT_DIRECTORY
     ${PROJECT_BINARY_DIR}/calls)
 # Optimised as the program is, so that the functions are the ones ASYNCIFY finds when it runs
