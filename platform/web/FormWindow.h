@@ -77,8 +77,6 @@ public:
     // handler, goes from the page, and the main form's closing ends the message loop.
     void CloseRequested();
 
-    TFont Font;
-
 private:
     TForm& FForm;
     TClientRouter& FClient;

@@ -8,6 +8,8 @@
 #include "platform/ApplicationState.h"
 #include "platform/Menus.h"
 
+#include <algorithm>
+
 TFormWindow::TFormWindow(TForm& Form, TClientRouter& Client) : FForm(Form), FClient(Client)
 {
     FClient.SetFrame(this);
@@ -61,10 +63,13 @@ void TForm::SetColor(TColor Value)
     static_cast<TClientRouter&>(Peer()).SetColor(Value);
 }
 
-// The page's style sheet names the design's font first and its nearest fallbacks after it.
+// The page's status bar draws in the family handed here, with the style sheet's nearest
+// fallbacks after it. A positive height is the cell's: the character takes four fifths of it, as
+// the other back ends give it.
 void TForm::SetFont(const TFont& Value)
 {
-    FWindow->Font = Value;
+    const int Height = Value.Height < 0 ? -Value.Height : std::max(1, Value.Height * 4 / 5);
+    Page::WindowFont(IdOf(Peer()), Value.Name, Height);
 }
 
 void TForm::SetMenu(TMainMenu* Value)

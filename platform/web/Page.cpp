@@ -37,6 +37,17 @@ EM_JS(void, rovella_window_caption, (int Id, const char* Text), {
 EM_JS(void, rovella_window_client_size, (int Id, int Width, int Height), {
     RovellaPage.WindowClientSize(Id, Width, Height);
 });
+EM_JS(void, rovella_window_font, (int Id, const char* Family, int Height), {
+    RovellaPage.WindowFont(Id, UTF8ToString(Family), Height);
+});
+EM_JS(char*, rovella_window_font_family, (int Id), {
+    var Text = RovellaPage.WindowFontFamily(Id);
+    var Size = lengthBytesUTF8(Text) + 1;
+    var Address = _malloc(Size);
+    stringToUTF8(Text, Address, Size);
+    return Address;
+});
+EM_JS(int, rovella_window_font_height, (int Id), { return RovellaPage.WindowFontHeight(Id); });
 EM_JS(void, rovella_window_show, (int Id), { RovellaPage.WindowShow(Id); });
 EM_JS(void, rovella_window_hide, (int Id), { RovellaPage.WindowHide(Id); });
 EM_JS(int, rovella_window_visible, (int Id), { return RovellaPage.WindowVisible(Id); });
@@ -128,6 +139,21 @@ void WindowCaption(int Id, const std::string& Text)
 void WindowClientSize(int Id, int Width, int Height)
 {
     rovella_window_client_size(Id, Width, Height);
+}
+void WindowFont(int Id, const std::string& Family, int Height)
+{
+    rovella_window_font(Id, Family.c_str(), Height);
+}
+std::string WindowFontFamily(int Id)
+{
+    char* Text = rovella_window_font_family(Id);
+    std::string Result(Text);
+    free(Text);
+    return Result;
+}
+int WindowFontHeight(int Id)
+{
+    return rovella_window_font_height(Id);
 }
 void WindowShow(int Id)
 {

@@ -43,6 +43,11 @@ void WindowCaption(int Id, const std::string& Text);
 void WindowClientSize(int Id, int Width, int Height);
 void WindowShow(int Id);
 void WindowHide(int Id);
+// The form's font, its character height in design pixels; the page's status bar draws in it.
+void WindowFont(int Id, const std::string& Family, int Height);
+// The font that the page holds for the window: an empty family and 0 before one is handed.
+std::string WindowFontFamily(int Id);
+int WindowFontHeight(int Id);
 bool WindowVisible(int Id);
 std::string WindowTitle(int Id);
 // Pixels: Width x Height of 0xRRGGBB, row by row, drawn at the page's scale.

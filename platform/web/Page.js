@@ -348,6 +348,22 @@ var RovellaPage = (function () {
       if (Win.Root) Win.Root.hidden = true;
       Measure();
     },
+    // The form's font, its height in design pixels: the window's texts that follow it (the
+    // status bar) take it from these properties; the style sheet's values stand in until then.
+    WindowFont: function (Id, Family, Height) {
+      var Win = Windows[Id];
+      Win.Font = { Family: Family, Height: Height };
+      if (!Win.Root) return;
+      var Quoted = '"' + Family.replace(/["\\]/g, '\\$&') + '"';
+      Win.Root.style.setProperty('--window-family', Quoted);
+      Win.Root.style.setProperty('--window-size', Height);
+    },
+    WindowFontFamily: function (Id) {
+      return Windows[Id] && Windows[Id].Font ? Windows[Id].Font.Family : '';
+    },
+    WindowFontHeight: function (Id) {
+      return Windows[Id] && Windows[Id].Font ? Windows[Id].Font.Height : 0;
+    },
     WindowVisible: function (Id) { return Windows[Id] && Windows[Id].Shown ? 1 : 0; },
     WindowTitle: function (Id) { return Windows[Id] ? Windows[Id].Caption : ''; },
     // The client area's pixels: Width x Height of 0xRRGGBB, row by row, a view of the program's

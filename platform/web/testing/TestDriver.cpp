@@ -12,7 +12,6 @@ struct TTestAccess
     static TClientRouter& Client(TForm& Form) { return static_cast<TClientRouter&>(Form.Peer()); }
     static const TControlPeer& Peer(const TControl& Control) { return *Control.FPeer; }
     static TWebMenuPeer& Menu(TMenuItem& Item) { return static_cast<TWebMenuPeer&>(*Item.FPeer); }
-    static const TFont& Font(TForm& Form) { return Form.FWindow->Font; }
 };
 
 namespace {
@@ -122,17 +121,16 @@ int TestDriver::MenuBarHeight(TForm& Form)
     return Page::HasMenuBar(TTestAccess::Client(Form).Id()) ? 19 : 0;
 }
 
-// Under Node there is no page to measure: the answers are the font that the window hands the
-// page, whose style sheet draws it (and its nearest fallbacks) at the design's height.
+// Under Node there is no page to measure: the answers are what the back end handed the page, as
+// the page holds it (no copy kept beside it), which its style sheet draws in the browser.
 std::string TestDriver::FontFamily(TForm& Form)
 {
-    return TTestAccess::Font(Form).Name;
+    return Page::WindowFontFamily(TTestAccess::Client(Form).Id());
 }
 
 int TestDriver::FontHeight(TForm& Form)
 {
-    const int Height = TTestAccess::Font(Form).Height;
-    return Height < 0 ? -Height : Height * 4 / 5;
+    return Page::WindowFontHeight(TTestAccess::Client(Form).Id());
 }
 
 // The page's window has no frame to drag and no maximise button, whatever the border style.
