@@ -3,7 +3,7 @@
 # other scenarios do not reach: a box or a save chosen by the mouse while a ball walks, which runs
 # once the turn is over; an error box in the middle of a turn, after which the game goes on.
 # Run: scenarios_suspend.py SITE SCENARIO
-from harness import run, wait_for
+from harness import BACKGROUND, run, wait_for
 from scenarios import FACE_LINES, FACE_POINTS, expect, load_board, session
 from scenarios_page import snake
 
@@ -21,21 +21,36 @@ def walk_the_snake(browser, loaded=False):
     cells = snake(1)
     if not loaded:
         load_board(browser, cells)
+    watch_the_far_corner_and_the_box(browser)
     browser.click_cell(0, 0)
     browser.click_cell(8, 8)
     return cells
 
 
+def watch_the_far_corner_and_the_box(browser):
+    """Notes in the page, in order, the first paint that shows a ball in the far corner and the
+    first box: every paint and every box is seen, however slowly the scenario looks."""
+    browser.js("""
+        var order = window.rovellaOrder = [], page = Module.RovellaPage, paint = page.WindowPaint;
+        var note = function (what) { if (order.indexOf(what) < 0) order.push(what); };
+        page.WindowPaint = function (Id, Pixels, Width) {
+          var centre = (8 * 30 + 15) * Width + 8 * 30 + 15;
+          if (Pixels.length > centre && (Pixels[centre] & 0xFFFFFF) !== arguments[0]) note('the ball');
+          return paint.apply(this, arguments);
+        };
+        new MutationObserver(function () {
+          if (document.querySelector('dialog.rovella-box')) note('the box');
+        }).observe(document.body, { childList: true });""".replace('arguments[0]', str(BACKGROUND)))
+
+
 def after_the_turn(browser, cells, what, replaces_board=False):
     """Waits for the box of the command chosen during the walk; it must come after the turn.
-    A command that puts another board in place is seen after the ball has arrived: the ball
-    rests there for the pauses that end a turn, longer than this waits between looks."""
-    if replaces_board:
-        seen = wait_for(lambda: (lambda board: 'the ball' if (8, 8) in board else
-                                 'the box' if browser.dialog() else None)(browser.board()),
-                        'the end of the walk')
-        expect(seen == 'the ball', '%s came before the ball arrived' % what)
+    A command that puts another board in place must show its box only after the ball has
+    arrived."""
     caption, text, icon = browser.wait_dialog(what)
+    if replaces_board:
+        order = browser.js('return window.rovellaOrder;')
+        expect(order[:1] == ['the ball'], '%s came before the ball arrived: %r' % (what, order))
     board = browser.board()
     if not replaces_board:
         # A new ball may take the freed start cell.
