@@ -1,5 +1,6 @@
 // The full names of files that the reports give, on POSIX systems.
 #include "platform/SysUtils.h"
+#include "platform/posix/ShownNames.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,5 +14,5 @@ std::string ExpandFileName(const std::string& FileName)
     // Without a current folder (it was removed meanwhile) the name as given still says the most.
     if (Error)
         return FileName;
-    return Full.lexically_normal().string();
+    return ShownName(Full.lexically_normal().string());
 }

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "AccessLists.h"
 #include "Child.h"
 #include "FileFolder.h"
 #include "RefusedAttributes.h"
@@ -27,31 +28,6 @@ const std::string NewBytes = "the new game, longer than the old";
 
 const char* const Acl = "system.posix_acl_access";
 const char* const DefaultAcl = "system.posix_acl_default";
-
-// An access list as the system stores it: a version, then entries of a tag, permissions and an
-// id. The owner rw, one more user (not the process's) rw, the group r, the mask rw, others none.
-std::string AccessList()
-{
-    const std::uint32_t Extra = getuid() == 0 ? 65534 : 0;
-    std::string List;
-    const auto Add = [&](std::uint32_t Word, int Bytes) {
-        for (int I = 0; I < Bytes; ++I)
-            List += static_cast<char>(Word >> (8 * I) & 0xFF);
-    };
-    Add(2, 4);
-    const struct
-    {
-        std::uint16_t Tag, Permissions;
-        std::uint32_t Id;
-    } Entries[] = {
-        {0x01, 6, ~0u}, {0x02, 6, Extra}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
-    for (const auto& Entry : Entries) {
-        Add(Entry.Tag, 2);
-        Add(Entry.Permissions, 2);
-        Add(Entry.Id, 4);
-    }
-    return List;
-}
 
 // Every extended attribute of a file and its value.
 std::map<std::string, std::string> AttributeMap(const char* File)
@@ -109,7 +85,7 @@ TEST_F(AccessTest, replacedFileKeepsEveryAttributeThatCarriesAccessAndThePlayers
         const char* Name;
         std::string Value;
     } Attributes[] = {{"user.rovella.first", "the player's note"},
-                      {Acl, AccessList()},
+                      {Acl, AccessList(AnotherUser())},
                       {"user.rovella.empty", ""},
                       {"user.rovella.last", std::string("\0\1\2", 3)}};
     for (const auto& Attribute : Attributes)
@@ -190,7 +166,7 @@ TEST_P(GivenAccessTest, saveReplacesTheFileOnlyWhereItsAccessCanBeGivenExactly)
     const TAccessCase& Case = GetParam();
     ASSERT_EQ(chmod("Save.txt", 0604), 0);
     if (Case.ListInheritable)
-        if (const std::string Why = Set(".", DefaultAcl, AccessList()); !Why.empty())
+        if (const std::string Why = Set(".", DefaultAcl, AccessList(AnotherUser())); !Why.empty())
             GTEST_SKIP() << Why;
     const struct stat Before = Status("Save.txt");
     const auto Kept = AttributeMap("Save.txt");

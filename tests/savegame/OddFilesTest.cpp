@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 
+#include "AccessLists.h"
 #include "Child.h"
 #include "FileFolder.h"
 #include "FileSizeLimit.h"
@@ -206,30 +207,6 @@ TEST_F(FilesTest, fileSizeLimitFailsTheSaveWithoutEndingTheGame)
     }
 }
 
-// An access list as the system stores it: a version, then entries of a tag, permissions and an
-// id. Here the owner rw, one more user rw, the group r, the mask rw and others nothing.
-std::string AccessList(uid_t Extra)
-{
-    std::string List;
-    const auto Add = [&](std::uint32_t Word, int Bytes) {
-        for (int I = 0; I < Bytes; ++I)
-            List += static_cast<char>(Word >> (8 * I) & 0xFF);
-    };
-    Add(2, 4);
-    const struct
-    {
-        std::uint16_t Tag, Permissions;
-        std::uint32_t Id;
-    } Entries[] = {
-        {0x01, 6, ~0u}, {0x02, 6, Extra}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
-    for (const auto& Entry : Entries) {
-        Add(Entry.Tag, 2);
-        Add(Entry.Permissions, 2);
-        Add(Entry.Id, 4);
-    }
-    return List;
-}
-
 std::string AttributeOf(const char* File, const char* Name)
 {
     char Value[1024];
@@ -247,7 +224,7 @@ protected:
         FilesTest::SetUp();
         Write("Save.txt", OldBytes);
         ASSERT_EQ(chmod("Save.txt", 0640), 0);
-        const std::string List = AccessList(getuid() == 0 ? 65534 : 0);
+        const std::string List = AccessList(AnotherUser());
         if (setxattr("Save.txt", Acl, List.data(), List.size(), 0) != 0)
             GTEST_SKIP() << "the test folder's file system keeps no access lists: "
                          << std::strerror(errno);
@@ -292,7 +269,7 @@ TEST_F(AccessListTest, listInheritedFromTheFolderIsNotAddedToAFileWithout)
 {
     ASSERT_EQ(removexattr("Save.txt", Acl), 0);
     ASSERT_EQ(chmod("Save.txt", 0640), 0);
-    const std::string List = AccessList(getuid() == 0 ? 65534 : 0);
+    const std::string List = AccessList(AnotherUser());
     ASSERT_EQ(setxattr(".", "system.posix_acl_default", List.data(), List.size(), 0), 0);
     WriteFileAtomically("Save.txt", NewBytes);
     EXPECT_EQ(Read("Save.txt"), NewBytes);

@@ -1,10 +1,7 @@
-// The full names of files that the reports give, in a browser page and under Node.
-#include "platform/SysUtils.h"
+// The full names of files as the player knows them, in a browser page and under Node.
+#include "platform/posix/ShownNames.h"
 
 #include <emscripten.h>
-
-#include <filesystem>
-#include <system_error>
 
 // clang-format off
 // In the page the program's files are in a folder of the page's own (Storage.js), which the
@@ -19,16 +16,8 @@ EM_JS(int, rovella_page_folder_length, (const char* Full), {
 });
 // clang-format on
 
-std::string ExpandFileName(const std::string& FileName)
+std::string ShownName(std::string FullName)
 {
-    if (FileName.empty())
-        return {};
-    std::error_code Error;
-    const std::filesystem::path Full = std::filesystem::absolute(FileName, Error);
-    // Without a current folder (it was removed meanwhile) the name as given still says the most.
-    if (Error)
-        return FileName;
-    const std::string Name = Full.lexically_normal().string();
-    const auto Folder = static_cast<std::size_t>(rovella_page_folder_length(Name.c_str()));
-    return Folder < Name.size() ? Name.substr(Folder) : Name;
+    const auto Folder = static_cast<std::size_t>(rovella_page_folder_length(FullName.c_str()));
+    return Folder < FullName.size() ? FullName.substr(Folder) : FullName;
 }
