@@ -7,7 +7,7 @@ import os
 import shutil
 import tempfile
 
-from harness import (BACKGROUND, Browser, Server, run, save_text, wait_for)
+from harness import (BACKGROUND, Browser, Server, Unsupported, run, save_text, wait_for)
 
 FACE_LINES = 'Уничтожено линий: '
 FACE_POINTS = 'Очки: '
@@ -288,9 +288,16 @@ def scale_is_whole_and_sharp(site):
         (390, 844, 3, 4),
         (300, 200, 1, 1),
     ]
+    # An engine that cannot give the page some sizes or densities is judged at the others, and
+    # the scenario is skipped only if it can give none.
+    left_out = []
     with session(site) as (_, browser):
         for width, height, ratio, scale in cases:
-            browser.resize(width, height, ratio)
+            try:
+                browser.resize(width, height, ratio)
+            except Unsupported as reason:
+                left_out.append('%dx%d at %g: %s' % (width, height, ratio, reason))
+                continue
             wait_for(lambda: browser.scale() == scale,
                      'scale %d on %dx%d at %g' % (scale, width, height, ratio), bound=10)
             picture = wait_for(lambda: (lambda p: p if p.device_width == 270 * scale else None)(
@@ -307,6 +314,10 @@ def scale_is_whole_and_sharp(site):
                 return out;""", scale)
             expect(row == [BACKGROUND] * scale + [0x9B90A5] * scale + [BACKGROUND] * scale,
                    'the line at scale %d: %s' % (scale, [hex(v) for v in row]))
+    if len(left_out) == len(cases):
+        raise Unsupported('; '.join(left_out))
+    for case in left_out:
+        print('left out: ' + case)
 
 
 def missing_picture_is_reported_as_a_missing_file(site):
