@@ -117,6 +117,10 @@ waylandGamePlaysIgnoresMaximiseAndCloses()
 
     ShootFrame "$WorkDir/frame-before.png"
     ClickTitleButton $MaximiseFromRight
+    # The compositor draws the pointer's hover over the button until it has seen the pointer
+    # parked, later on a busy machine: the frame must come back to what it was, then stay so.
+    WaitUntil $AnswerBound "the frame as it was before the maximise button (see frame-now.png)" \
+        FrameLooksAs "$WorkDir/frame-before.png"
     StillAfter 1500 FrameLooksAs "$WorkDir/frame-before.png" ||
         Fail "the maximise button changed the window (pictures kept: $WorkDir/frame-before.png," \
             "$WorkDir/frame-now.png)"
