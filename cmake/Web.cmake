@@ -61,7 +61,7 @@ endif()
 set(ROVELLA_SITE_FILES
     ${ROVELLA_WEB_DIR}/index.html
     ${ROVELLA_WEB_DIR}/rovella.css
-    ${ROVELLA_WEB_DIR}/page.js
+    ${ROVELLA_WEB_DIR}/site.js
     ${ROVELLA_WEB_DIR}/manifest.webmanifest)
 set(ROVELLA_SITE_ICONS
     ${PROJECT_SOURCE_DIR}/resources/icons/16/rovella.png

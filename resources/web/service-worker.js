@@ -8,7 +8,7 @@
 'use strict';
 var Store = 'rovella-@ROVELLA_SITE_DIGEST@';
 var Files = [
-  './', 'index.html', 'rovella.css', 'page.js', 'rovella.js', 'rovella.wasm',
+  './', 'index.html', 'rovella.css', 'site.js', 'rovella.js', 'rovella.wasm',
   'manifest.webmanifest', 'icons/rovella-16.png', 'icons/rovella-32.png',
   'icons/rovella-192.png', 'icons/rovella-512.png', 'icons/error.svg',
   'Bitmaps/1.bmp', 'Bitmaps/2.bmp', 'Bitmaps/3.bmp', 'Bitmaps/4.bmp', 'Bitmaps/5.bmp',

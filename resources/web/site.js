@@ -1,4 +1,5 @@
-// The page around the game: the ball pictures fetched before the program starts, the two
+// The site's own script, the page around the game (the back end's side of the window is
+// platform/web/Page.js): the ball pictures fetched before the program starts, the two
 // controls that move Save.txt between this device and others, the line shown when the game has
 // ended, and the service worker that keeps the site for playing offline.
 'use strict';
