@@ -81,20 +81,15 @@ std::string MakeSocket(const char* Name)
 }
 
 // Save.txt as a link to a null (minor 3) or zero (minor 5) device. A wrong save follows the link
-// and renames a file of its own over the device: were that the machine's own, every program there
-// would lose it. So the device is a node of the folder's own, which only root may make; the
-// machine's is taken only by a user who may change neither it nor the folder that holds it.
-std::string LinkToADevice(const char* Node, unsigned int Minor, const char* Machines)
+// and writes into the device, or renames a file of its own over it: were that the machine's own,
+// the test would write outside its folder, and as root every program there would lose the
+// device. So the device is a node of the folder's own, which only root may make; where none can
+// be made, the case is skipped.
+std::string LinkToADevice(const char* Node, unsigned int Minor)
 {
     if (mknod(Node, S_IFCHR | 0666, makedev(1, Minor)) == 0)
         return Made(symlink(Node, "Save.txt"));
-    const int Why = errno;
-    if (geteuid() == 0)
-        return std::string("root may replace the machine's device, and cannot make one here: ") +
-               std::strerror(Why);
-    if (faccessat(AT_FDCWD, "/dev", W_OK, AT_EACCESS) == 0)
-        return "this user may write in /dev, and so replace its devices";
-    return Made(symlink(Machines, "Save.txt"));
+    return std::string("no device node can be made in the test's folder: ") + std::strerror(errno);
 }
 
 // What stands under each name in the test's folder, links not followed.
@@ -163,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Made(mkfifo("pipe", 0666) || symlink("pipe", "Save.txt")); },
                  "это канал, а не файл"},
         TOddFile{"Socket", [] { return MakeSocket("Save.txt"); }, "это сокет, а не файл"},
-        TOddFile{"LinkToTheNullDevice", [] { return LinkToADevice("null", 3, "/dev/null"); },
+        TOddFile{"LinkToTheNullDevice", [] { return LinkToADevice("null", 3); },
                  "это устройство, а не файл"},
-        TOddFile{"LinkToTheZeroDevice", [] { return LinkToADevice("zero", 5, "/dev/zero"); },
+        TOddFile{"LinkToTheZeroDevice", [] { return LinkToADevice("zero", 5); },
                  "это устройство, а не файл"},
         // A null device of the folder's own, as root may make one.
         TOddFile{"DeviceNode",
