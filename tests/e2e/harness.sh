@@ -96,7 +96,8 @@ CleanUp()
         wait "$pid" 2>/dev/null || true
     done
     # The prefix's own processes belonged to this scenario's X server.
-    [[ -n ${ROVELLA_WINE:-} ]] && WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
+    # The server has ended before the next scenario starts, which would meet it ending otherwise.
+    [[ -n ${ROVELLA_WINE:-} ]] && { wineserver -k 2>/dev/null; WaitForNoWineServer; }
     [[ -n $RuntimeDir ]] && rm -rf "$RuntimeDir"
     if ((status == 0 || status == 125)); then
         rm -rf "$WorkDir"
@@ -218,15 +219,34 @@ StartUnderQt()
     GamePid=$!
 }
 
-# The screen's density is the prefix's: the scenarios of one prefix run one at a time.
+# The screen's density is the prefix's: the scenarios of one prefix run one at a time. It is
+# Scale's whole steps of 96 dots per inch, or Dpi where a scenario sets that.
 StartUnderWine()
 {
     export WINEDEBUG=-all
-    "$ROVELLA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-        /d $((96 * Scale)) /f >/dev/null 2>&1 || Fail "the prefix's screen density cannot be set"
+    SetScreenDensity "${Dpi:-$((96 * Scale))}"
     (cd "$GameDir" && exec "$ROVELLA_WINE" "$ROVELLA") >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
 }
+
+# SetScreenDensity DPI: written into the prefix for the next program started in it. A Wine client
+# that meets the server of the scenario before as that server ends fails at once, so a failed
+# write is tried again once no server runs; what Wine said is kept in the scenario's folder.
+SetScreenDensity()
+{
+    local try log=$WorkDir/screen-density.log
+    for try in 1 2 3; do
+        "$ROVELLA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+            >"$log" 2>&1 </dev/null && return
+        ((try == 3)) && break
+        echo "(the screen density's write failed, and is tried again: $(tr '\n' ' ' <"$log"))" >&2
+        WaitForNoWineServer
+    done
+    Fail "the prefix's screen density cannot be set (Wine said: $(tr '\n' ' ' <"$log"))"
+}
+
+# WaitForNoWineServer: the prefix's server has ended, or the bound for Wine has passed.
+WaitForNoWineServer() { timeout $((WineBound / 1000)) wineserver -w 2>/dev/null || true; }
 
 # WindowBox WINDOW: "X Y WIDTH HEIGHT" of the window on the screen, as the X server has it; it
 # stays right when a window manager has put a frame around the window.

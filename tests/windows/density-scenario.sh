@@ -17,16 +17,6 @@ source "$here/../e2e/screen.sh"
 : "${ROVELLA:?the built program}" "${ROVELLA_SOURCE_DIR:?the source tree}" "${ROVELLA_WINE:?Wine}"
 NeedTools
 
-# The harness sets whole steps of 96 dots per inch; the density here is any.
-Dpi=96
-StartUnderWine()
-{
-    export WINEDEBUG=-all
-    "$ROVELLA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$Dpi" /f \
-        >/dev/null 2>&1 || Fail "the prefix's screen density cannot be set"
-    (cd "$GameDir" && exec "$ROVELLA_WINE" "$ROVELLA") >"$WorkDir/game.log" 2>&1 </dev/null &
-    GamePid=$!
-}
 
 # InkWidth FILE WIDTH HEIGHT X Y: the width of the dark pixels (text) within the rectangle, from
 # the first letter's left to the last one's right: many pixels, so a measure finer than the
