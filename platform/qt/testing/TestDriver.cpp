@@ -135,19 +135,33 @@ bool TestDriver::IsDrawn(const TControl& Control)
 }
 
 namespace {
-// Counts the paint events that reach the widgets of each top-level window.
+// Counts the paint events that reach the widgets of each top-level window that a test has asked
+// about, from its first call on.
 class TPaintCounter : public QObject
 {
 public:
-    std::map<const QWidget*, int> Counts;
+    int Count(const QWidget& Window)
+    {
+        const auto [Found, Added] = FCounts.try_emplace(&Window, 0);
+        // A later window may be given the same address: it starts a count of its own.
+        if (Added)
+            QObject::connect(&Window, &QObject::destroyed, this,
+                             [this, Key = &Window] { FCounts.erase(Key); });
+        return Found->second;
+    }
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override
     {
         if (Event->type() == QEvent::Paint && Object->isWidgetType())
-            ++Counts[static_cast<QWidget*>(Object)->window()];
+            if (const auto Found = FCounts.find(static_cast<QWidget*>(Object)->window());
+                Found != FCounts.end())
+                ++Found->second;
         return false;
     }
+
+private:
+    std::map<const QWidget*, int> FCounts;
 };
 } // namespace
 
@@ -158,7 +172,7 @@ int TestDriver::Paints(TForm& Form)
         Counter = new TPaintCounter;
         QCoreApplication::instance()->installEventFilter(Counter);
     }
-    return Counter->Counts[&TTestAccess::Window(Form)];
+    return Counter->Count(TTestAccess::Window(Form));
 }
 
 TestDriver::TScreenshot TestDriver::Grab(TForm& Form)

@@ -117,23 +117,30 @@ void TestDriver::ProcessEvents()
 }
 
 namespace {
-LRESULT CALLBACK CountPaints(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
-                             DWORD_PTR Count)
+// The paint messages of each form window that a test has asked about, from its first call on.
+std::map<HWND, int> PaintCounts;
+
+LRESULT CALLBACK CountPaints(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                             DWORD_PTR)
 {
-    if (Message == WM_PAINT)
-        ++*reinterpret_cast<int*>(Count);
+    if (Message == WM_PAINT) {
+        ++PaintCounts[Window];
+    } else if (Message == WM_NCDESTROY) {
+        // The subclass must leave before its window goes, and a later window may get the same
+        // handle: it starts a count of its own.
+        RemoveWindowSubclass(Window, CountPaints, Id);
+        PaintCounts.erase(Window);
+    }
     return DefSubclassProc(Window, Message, WParam, LParam);
 }
 } // namespace
 
-// The form's window counts its paint messages from the first call on.
 int TestDriver::Paints(TForm& Form)
 {
-    static std::map<HWND, int> Counts;
     const HWND Window = TTestAccess::Window(Form);
-    const auto [Found, Added] = Counts.try_emplace(Window, 0);
+    const auto [Found, Added] = PaintCounts.try_emplace(Window, 0);
     if (Added)
-        SetWindowSubclass(Window, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&Found->second));
+        SetWindowSubclass(Window, CountPaints, 1, 0);
     return Found->second;
 }
 
