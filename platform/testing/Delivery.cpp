@@ -1,4 +1,4 @@
-// The input of TestDriver.h on a back end's own two deliveries (Delivery.h).
+// The input of TestDriver.h on a back end's own deliveries (Delivery.h).
 #include "platform/testing/Delivery.h"
 
 #include "platform/Windowless.h"

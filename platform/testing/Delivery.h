@@ -1,7 +1,7 @@
 // What a test driver gives beneath its input, for the drivers that make their own events (Win32's
 // window messages, the page's queue) and compose their client areas: Delivery.cpp builds the
-// presses, releases, clicks and menu choices of TestDriver.h on the two deliveries, and whether a
-// control is drawn on the peers.
+// presses, releases, clicks, double clicks and menu choices of TestDriver.h on these deliveries,
+// and whether a control is drawn on the peers.
 #pragma once
 
 #include "platform/Controls.h"

@@ -40,5 +40,5 @@ constexpr UINT WM_WAKEUP = WM_APP + 1;
 // Posted to TToolkit::Messages by ProcessMessages: the end of what waited when it began.
 constexpr UINT WM_MARKER = WM_APP + 2;
 
-// The toolkit of the running application; Initialize makes it.
+// The toolkit of the running application; Backend::StartToolkit makes it.
 TToolkit& Toolkit();
