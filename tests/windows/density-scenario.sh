@@ -17,7 +17,6 @@ source "$here/../e2e/screen.sh"
 : "${ROVELLA:?the built program}" "${ROVELLA_SOURCE_DIR:?the source tree}" "${ROVELLA_WINE:?Wine}"
 NeedTools
 
-
 # InkWidth FILE WIDTH HEIGHT X Y: the width of the dark pixels (text) within the rectangle, from
 # the first letter's left to the last one's right: many pixels, so a measure finer than the
 # letters' height.
