@@ -8,6 +8,7 @@
 
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/Menus.h"
 #include "platform/testing/TestDriver.h"
 
 namespace {
@@ -87,14 +88,25 @@ TEST(MessageLoopTest, nothingIsDeliveredOnceTheMainFormHasClosed)
     ASSERT_EQ(Application->MainForm(), nullptr);
     TForm* Main = nullptr;
     Application->CreateForm(Main);
+    auto* Menu = new TMainMenu(Main);
+    auto* Title = new TMenuItem(Main);
+    Title->SetCaption("Игра");
+    auto* Item = new TMenuItem(Main);
+    Item->SetCaption("Новая игра");
+    int Choices = 0;
+    Item->OnClick = [&](TObject*) { ++Choices; };
+    Menu->Items()->Add(Title);
+    Title->Add(Item);
+    Main->SetMenu(Menu);
     auto Counting = std::make_unique<TCountingForm>(*Main);
     int ClicksInTheTurn = -1;
-    // A turn lets through two clicks that waited; the first closes the main form, and neither
-    // the second nor what the turn lets through after reaches the form.
+    // A turn lets through two clicks and a menu choice that waited; the first click closes the
+    // main form, and neither the rest nor what the turn lets through after reaches the form.
     Application->Post([&] {
         Counting->Then = [&] { Main->Close(); };
         Counting->PostClick();
         Counting->PostClick();
+        TestDriver::PostChoose(*Item);
         Application->ProcessMessages();
         ClicksInTheTurn = Counting->Clicks;
         Application->ProcessMessages();
@@ -102,6 +114,7 @@ TEST(MessageLoopTest, nothingIsDeliveredOnceTheMainFormHasClosed)
     Application->Run(); // destroys the form
     EXPECT_EQ(ClicksInTheTurn, 1) << "the click after the close reached the closed form";
     EXPECT_EQ(Counting->Clicks, 1);
+    EXPECT_EQ(Choices, 0) << "the menu choice after the close reached the closed form";
 }
 
 } // namespace
