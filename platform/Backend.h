@@ -27,7 +27,8 @@
 //
 // The window tests (tests/platform/, tests/window/) are one source for every back end: a back
 // end that passes them keeps the promises written here. tests/platform/MessageLoopTest.cpp holds
-// one test for each promise of the message loop.
+// those of what one ProcessMessages handles, of its repaints, of a double click's presses and of
+// the end of delivery; tests/platform/ApplicationTest.cpp those of the event boundary.
 #pragma once
 
 #include <memory>
