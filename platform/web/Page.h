@@ -30,7 +30,7 @@ struct TEvent
 int LastSequence();
 // Takes the first event queued no later than UpTo; false when there is none.
 bool Take(int UpTo, TEvent& Event);
-// Tells the page that the event taken last has been handled.
+// Tells the page that the event taken last and not yet handled has been handled.
 void Handled();
 // Suspends the program until an event is queued.
 void Wait();
