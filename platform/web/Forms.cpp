@@ -57,7 +57,6 @@ void TForm::SetBorderStyle(TBorderStyle) {}
 // A page cannot minimise or maximise its own element: the caption row has the close button only.
 void TForm::SetBorderIcons(TBorderIcons) {}
 
-// The page centres the window whatever the position.
 void TForm::SetColor(TColor Value)
 {
     static_cast<TClientRouter&>(Peer()).SetColor(Value);

@@ -10,7 +10,6 @@ EM_JS(int, rovella_last_sequence, (), { return RovellaPage.LastSequence(); });
 EM_JS(int, rovella_take, (int UpTo, int* Out), {
     var Event = RovellaPage.Take(UpTo);
     if (!Event) return 0;
-    RovellaPage.Current = Event;
     HEAP32[(Out >> 2) + 0] = Event.Kind;
     HEAP32[(Out >> 2) + 1] = Event.Target || 0;
     HEAP32[(Out >> 2) + 2] = Event.A || 0;
@@ -19,11 +18,7 @@ EM_JS(int, rovella_take, (int UpTo, int* Out), {
     HEAP32[(Out >> 2) + 5] = Event.D || 0;
     return 1;
 });
-EM_JS(void, rovella_handled, (), {
-    var Event = RovellaPage.Current;
-    RovellaPage.Current = null;
-    if (Event) RovellaPage.Handled(Event);
-});
+EM_JS(void, rovella_handled, (), { RovellaPage.Handled(); });
 EM_ASYNC_JS(void, rovella_wait, (), { await RovellaPage.Wait(); });
 EM_JS(void, rovella_push, (int Kind, int Target, int A, int B, int C, int D), {
     RovellaPage.Push({Kind: Kind, Target: Target, A: A, B: B, C: C, D: D});

@@ -28,9 +28,10 @@ struct TEvent
 
 // The number of the latest event queued so far.
 int LastSequence();
-// Takes the first event queued no later than UpTo; false when there is none.
+// Takes the first event queued no later than UpTo; false when there is none, or when the page
+// holds the queue (its own work on the files, or an event that waits for the outermost loop).
 bool Take(int UpTo, TEvent& Event);
-// Tells the page that the event taken last has been handled.
+// Tells the page that the event taken last and not yet handled has been handled.
 void Handled();
 // Suspends the program until an event is queued.
 void Wait();

@@ -13,6 +13,7 @@ var RovellaPage = (function () {
   var Waiter = null;
   var Holds = 0; // the page's own work that the program's input waits for
   var Preparer = null; // gives the page's work that an event must wait for, or null
+  var Delivering = []; // the events taken and not yet handled, the innermost last
   var Windows = {};
   var Items = {};
   var Bars = {};
@@ -269,11 +270,15 @@ var RovellaPage = (function () {
     LastSequence: function () { return LastSequence; },
     // The first event queued no later than UpTo, taken off the queue; null when there is none.
     // An event's Before runs when the program takes it, its After once the program has handled
-    // it: the page's own work on the program's files waits its turn in the queue.
+    // it: the page's own work on the program's files waits its turn in the queue. Such an
+    // event waits, with the queue behind it, for the program's own loop: taken while another
+    // event is handled (a turn's pauses), its command would be put off until the turn's end,
+    // and its After would judge a command that has not yet run.
     // An event for which the preparer gives work is held, with the queue, until that is done.
     Take: function (UpTo) {
       if (Holds || !Queue.length || Queue[0].Sequence > UpTo) return null;
       var Next = Queue[0];
+      if (Delivering.length && (Next.Before || Next.After)) return null;
       if (Preparer && !Next.Prepared) {
         Next.Prepared = true;
         var Work = Preparer(Next);
@@ -283,11 +288,14 @@ var RovellaPage = (function () {
         }
       }
       var Event = Queue.shift();
+      Delivering.push(Event);
       if (Event.Before) Event.Before();
       return Event;
     },
-    Handled: function (Event) {
-      if (Event.After) Event.After();
+    // The event taken last and not yet handled has been handled.
+    Handled: function () {
+      var Event = Delivering.pop();
+      if (Event && Event.After) Event.After();
     },
     // The number of the menu item with this caption, or 0.
     FindItem: function (Caption) {

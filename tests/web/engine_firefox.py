@@ -108,7 +108,6 @@ class Driver(Browser):
         self.ids = itertools.count(1)
         self.lock = threading.Lock()
         self.command('session.new', {'capabilities': {}})
-        self.preloads = []
         self.context = self.contexts()[0]
         self.tabs = [self.context]  # in the order they were opened
         self.resize(width, height, ratio, mobile)

@@ -224,7 +224,13 @@ class Browser:
         self.own_profile = profile is None
         self.downloads = os.path.join(self.profile, 'downloads')
         os.makedirs(self.downloads, exist_ok=True)
-        self.start(width, height, ratio, mobile)
+        # A start that fails half-way (a page size the engine cannot give is a skip from here)
+        # has no caller to quit it: what it started so far (an X server, a browser) ends here.
+        try:
+            self.start(width, height, ratio, mobile)
+        except BaseException:
+            self.quit()
+            raise
 
     # What each driver gives.
     def start(self, width, height, ratio, mobile):

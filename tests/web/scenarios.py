@@ -184,7 +184,7 @@ def download_and_upload_carry_the_save_file(site):
             expect(file.read() == browser.saved(), 'the download is the stored file')
 
         other = save_text({(6, 7): 2, (0, 8): 5}, points=40, lines=8)
-        with tempfile.TemporaryDirectory() as folder:
+        with tempfile.TemporaryDirectory(dir=os.getcwd()) as folder:
             path = os.path.join(folder, 'Партия.txt')
             with open(path, 'wb') as file:
                 file.write(other)
@@ -206,7 +206,7 @@ def damaged_upload_is_refused_and_changes_nothing(site):
         browser.wait_dialog()
         browser.close_dialog()
         before = browser.saved()
-        with tempfile.TemporaryDirectory() as folder:
+        with tempfile.TemporaryDirectory(dir=os.getcwd()) as folder:
             path = os.path.join(folder, 'Save.txt')
             with open(path, 'wb') as file:
                 file.write(b'0 0 0 0 7x 0')
@@ -364,7 +364,7 @@ def second_visit_starts_without_the_network(site):
 def a_new_site_takes_the_place_of_the_kept_one(site):
     # The kept site is served from the store; a site put up in its place (a new worker, named
     # after the new files) replaces it at the next start, and the old store goes.
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory(dir=os.getcwd()) as folder:
         copy = os.path.join(folder, 'site')
         shutil.copytree(site, copy)
         with session(copy) as (server, browser):

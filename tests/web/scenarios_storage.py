@@ -6,6 +6,7 @@
 import base64
 import contextlib
 import os
+import shutil
 import tempfile
 import time
 
@@ -295,6 +296,7 @@ def failed_store_of_an_upload_is_reported_and_the_kept_file_stays(site):
             wait_for(lambda: browser.board() == {(3, 3)}, 'the kept board')
     finally:
         server.stop()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def the_storage_is_asked_to_stay_at_the_first_save(site):

@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 # The scenarios of the places where the program suspends itself and the page goes on, that the
-# other scenarios do not reach: a box or a save chosen by the mouse while a ball walks, which runs
+# other scenarios do not reach: a box, a save or an upload chosen while a ball walks, which runs
 # once the turn is over; an error box in the middle of a turn, after which the game goes on.
 # Run: scenarios_suspend.py SITE SCENARIO
-from harness import BACKGROUND, run, wait_for
+import os
+import tempfile
+
+from harness import BACKGROUND, run, save_text, wait_for
 from scenarios import FACE_LINES, FACE_POINTS, expect, load_board, session
 from scenarios_page import snake
+from scenarios_storage import stored
 
 ABOUT = 'Автор программы: Тирвадо\nВерсия программы 1.0'
 
@@ -117,6 +121,43 @@ def box_commands_chosen_during_a_walk_run_after_the_turn(site):
             else:
                 expect(browser.board() == board, '%s changed the board' % item)
             goes_on(browser, item)
+
+
+def uploads_during_a_walk_load_after_the_turn(site):
+    good = save_text({(6, 7): 2, (0, 8): 5}, points=40, lines=8)
+    cases = [
+        # the file chosen, the start of its box's text, whether it is kept in place of the save
+        (good, 'Игра загружена', True),
+        (b'0 0 0 0 7x 0', 'Файл "Save.txt" повреждён: ', False),
+    ]
+    for content, message, taken in cases:
+        with session(site) as (_, browser):
+            load_board(browser, snake(1), points=7, lines=1)
+            browser.choose('Игра', 'Сохранить игру')
+            browser.wait_dialog('the save before the walk')
+            browser.close_dialog()
+            kept = stored(browser)
+            cells = walk_the_snake(browser, loaded=True)
+            with tempfile.TemporaryDirectory(dir=os.getcwd()) as place:
+                path = os.path.join(place, 'Save.txt')
+                with open(path, 'wb') as file:
+                    file.write(content)
+                browser.upload(path)
+                expect((8, 8) not in browser.board(), 'the walk was over before the upload')
+                _, text, icon, board = after_the_turn(browser, cells, 'the box of the upload',
+                                                      replaces_board=taken)
+            expect(text.startswith(message) and icon == (not taken),
+                   'the upload of %r shows %r' % (content, text))
+            browser.close_dialog()
+            expected = content if taken else kept
+            expect(stored(browser) == expected and browser.saved() == expected,
+                   'after the upload of %r the storage holds %r and the folder %r' %
+                   (content, stored(browser), browser.saved()))
+            if taken:
+                wait_for(lambda: browser.board() == {(6, 7), (0, 8)}, 'the uploaded board')
+            else:
+                expect(browser.board() == board, 'the refused upload changed the board')
+            goes_on(browser, 'the upload')
 
 
 def error_box_in_the_middle_of_a_turn_and_the_game_goes_on(site):
