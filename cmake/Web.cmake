@@ -18,8 +18,8 @@ set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/platform/web/Storage.js)
 
 # What a first visit fetches before the board is drawn, made smaller. The optimiser at its size
-# level; emmalloc, the small allocator, where a game of a few hundred
-# objects does not need dlmalloc's speed; the browsers' own TextDecoder alone.
+# level; emmalloc, the small allocator, where a game of a few hundred objects does not need
+# dlmalloc's speed; the browsers' own TextDecoder alone.
 set(ROVELLA_SIZE_OPTIONS -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
 target_link_options(rovella PRIVATE ${ROVELLA_SIZE_OPTIONS})
 # ASYNCIFY instruments only the functions that may be on the stack while the program suspends:

@@ -218,11 +218,11 @@ packagersOptimisationLevelIsTheLastWord()
 }
 
 # The project's own packages, built twice from one commit, SOURCE_DATE_EPOCH unset both times: the
-# first time by ./test from the checkout (the package build whose tests these are, and the Windows
-# build), the second from the release archive in a folder of another path, its files of another
-# time. Each artefact must come out as the same bytes. The second build takes
-# the first one's settings from its cache and builds only the game and what its packages hold, not
-# the tests, which are no part of them.
+# first time by ./test from the checkout (the package build whose tests these are, the Windows
+# build and the web build), the second from the release archive in a folder of another path, its
+# files of another time. Each artefact must come out as the same bytes. The second build takes the
+# first one's settings from its cache and builds only the game and what its packages hold, not the
+# tests, which are no part of them.
 
 # The settings a builder chooses that may reach the artefacts, passed on from the first build (a
 # cross build's compiler is its toolchain file's).
