@@ -15,6 +15,7 @@ StartWindowManager()
     LC_ALL=C.UTF-8 XDG_CONFIG_HOME=$WorkDir/config XDG_CACHE_HOME=$WorkDir/cache HOME=$WorkDir \
         openbox --sm-disable >"$WorkDir/openbox.log" 2>&1 </dev/null &
     HelperPids+=" $!"
+    Started $!
     WaitUntil $StartBound "the window manager to start" ManagerRuns
 }
 ManagerRuns() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

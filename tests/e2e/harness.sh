@@ -142,6 +142,7 @@ NeedTools()
 StartXServer()
 {
     StartXvfb "$WorkDir" || Fail "the X server did not take connections"
+    Started "$XvfbPid"
     Display=$DISPLAY
 }
 
@@ -217,6 +218,7 @@ StartUnderQt()
                 XDG_RUNTIME_DIR="$RuntimeDir" "${GameEnvironment[@]}" "$ROVELLA"
     ) >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
+    Started "$GamePid"
 }
 
 # The screen's density is the prefix's: the scenarios of one prefix run one at a time. It is
@@ -227,6 +229,7 @@ StartUnderWine()
     SetScreenDensity "${Dpi:-$((96 * Scale))}"
     (cd "$GameDir" && exec "$ROVELLA_WINE" "$ROVELLA") >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
+    Started "$GamePid"
 }
 
 # SetScreenDensity DPI: written into the prefix for the next program started in it. A Wine client
@@ -314,13 +317,31 @@ BoardPainted()
         (($(/usr/bin/convert "$WorkDir/first-paint.png" -format '%k' info:) > 1))
 }
 
-# Alive PID: the process runs; one that has ended but is not yet waited for does not count.
+# Alive PID: the process runs; one that has ended but is not yet waited for does not count, nor
+# does another process that has been given its number since (see Started).
 Alive()
 {
     local stat
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [[ ${stat%% *} != Z ]]
+    # The fields after the name: the state first, the start time twentieth.
+    local -a fields
+    read -r -a fields <<<"${stat##*) }"
+    [[ ${fields[0]} != Z ]] || return 1
+    [[ -z ${StartedAt[$1]:-} || ${fields[19]:-} == "${StartedAt[$1]}" ]]
+}
+
+# Started PID: the process that the harness has just started, known from then on by its start
+# time as well as its number. The number of a process that has ended is given again, soon on a
+# busy machine (pid_max may be 32768), and the clean-up would otherwise signal whichever process
+# has it by then.
+declare -gA StartedAt=()
+Started()
+{
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { StartedAt[$1]=gone; return 0; }
+    local -a fields
+    read -r -a fields <<<"${stat##*) }"
+    StartedAt[$1]=${fields[19]:-gone}
 }
 
 GameRunning() { Alive "$GamePid"; }

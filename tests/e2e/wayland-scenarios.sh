@@ -32,6 +32,7 @@ INI
         --use-pixman --socket=$WaylandSocket --width=$WestonWidth --height=$WestonHeight \
         >"$WorkDir/weston.log" 2>&1 </dev/null &
     HelperPids+=" $!"
+    Started $!
     WaitUntil $StartBound "weston to open its socket" test -S "$RuntimeDir/$WaylandSocket"
     WaitUntil $StartBound "weston's window" WestonShown
     # Weston follows the X pointer only from the moment it enters weston's window: the pointer

@@ -351,6 +351,7 @@ StartSetup()
     SetupClass=${SetupClass//./\\.}
     wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null &
     SetupPid=$!
+    Started "$SetupPid"
 }
 
 # ExpectAskedToCloseTheGame: the program shows one window, its question, before anything else.

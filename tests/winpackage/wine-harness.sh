@@ -71,6 +71,7 @@ StartGameIn()
     GameDir=$1
     (cd "$GameDir" && exec wine rovella.exe) >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
+    Started "$GamePid"
     FindMainWindow
 }
 
