@@ -36,7 +36,9 @@ Milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 GamePid='' PlayerHome=''
 CleanUpSystem()
 {
-    [[ -n $GamePid ]] && kill -KILL "$GamePid" 2>/dev/null
+    # Only the game itself: once it has ended, its number may be another process's.
+    [[ -n $GamePid && $(readlink "/proc/$GamePid/exe") == /usr/libexec/rovella/rovella ]] &&
+        kill -KILL "$GamePid" 2>/dev/null
     [[ -n $PlayerHome ]] && rm -rf "$PlayerHome"
     RemovePackage || echo "could not remove the package rovella; remove it by hand" >&2
 }
