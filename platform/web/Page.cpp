@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 // clang-format off
 EM_JS(int, rovella_last_sequence, (), { return RovellaPage.LastSequence(); });
@@ -36,22 +38,14 @@ EM_JS(void, rovella_window_font, (int Id, const char* Family, int Height), {
     RovellaPage.WindowFont(Id, UTF8ToString(Family), Height);
 });
 EM_JS(char*, rovella_window_font_family, (int Id), {
-    var Text = RovellaPage.WindowFontFamily(Id);
-    var Size = lengthBytesUTF8(Text) + 1;
-    var Address = _malloc(Size);
-    stringToUTF8(Text, Address, Size);
-    return Address;
+    return allocateUTF8(RovellaPage.WindowFontFamily(Id));
 });
 EM_JS(int, rovella_window_font_height, (int Id), { return RovellaPage.WindowFontHeight(Id); });
 EM_JS(void, rovella_window_show, (int Id), { RovellaPage.WindowShow(Id); });
 EM_JS(void, rovella_window_hide, (int Id), { RovellaPage.WindowHide(Id); });
 EM_JS(int, rovella_window_visible, (int Id), { return RovellaPage.WindowVisible(Id); });
 EM_JS(char*, rovella_window_title, (int Id), {
-    var Text = RovellaPage.WindowTitle(Id);
-    var Size = lengthBytesUTF8(Text) + 1;
-    var Address = _malloc(Size);
-    stringToUTF8(Text, Address, Size);
-    return Address;
+    return allocateUTF8(RovellaPage.WindowTitle(Id));
 });
 EM_JS(void, rovella_window_paint, (int Id, const std::uint32_t* Pixels, int Width, int Height), {
     RovellaPage.WindowPaint(Id, HEAPU32.subarray(Pixels >> 2, (Pixels >> 2) + Width * Height),
@@ -86,6 +80,18 @@ EM_ASYNC_JS(void, rovella_box, (const char* Caption, const char* Text, int IsErr
     await RovellaPage.Box(UTF8ToString(Caption), UTF8ToString(Text), IsError !== 0);
 });
 // clang-format on
+
+namespace {
+// A text that the page has written into memory of the program's heap: copied, and the memory
+// freed. The page gets none when the heap is full.
+std::string TakeText(char* Text)
+{
+    const std::unique_ptr<char, decltype(&std::free)> Owned(Text, &std::free);
+    if (!Text)
+        throw std::bad_alloc();
+    return Text;
+}
+} // namespace
 
 namespace Page {
 
@@ -141,10 +147,7 @@ void WindowFont(int Id, const std::string& Family, int Height)
 }
 std::string WindowFontFamily(int Id)
 {
-    char* Text = rovella_window_font_family(Id);
-    std::string Result(Text);
-    free(Text);
-    return Result;
+    return TakeText(rovella_window_font_family(Id));
 }
 int WindowFontHeight(int Id)
 {
@@ -164,10 +167,7 @@ bool WindowVisible(int Id)
 }
 std::string WindowTitle(int Id)
 {
-    char* Text = rovella_window_title(Id);
-    std::string Result(Text);
-    free(Text);
-    return Result;
+    return TakeText(rovella_window_title(Id));
 }
 void WindowPaint(int Id, const std::vector<std::uint32_t>& Pixels, int Width, int Height)
 {
