@@ -321,11 +321,8 @@ BoardPainted()
 # does another process that has been given its number since (see Started).
 Alive()
 {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    # The fields after the name: the state first, the start time twentieth.
     local -a fields
-    read -r -a fields <<<"${stat##*) }"
+    ReadStat "$1" || return 1
     [[ ${fields[0]} != Z ]] || return 1
     [[ -z ${StartedAt[$1]:-} || ${fields[19]:-} == "${StartedAt[$1]}" ]]
 }
@@ -337,11 +334,18 @@ Alive()
 declare -gA StartedAt=()
 Started()
 {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { StartedAt[$1]=gone; return 0; }
     local -a fields
-    read -r -a fields <<<"${stat##*) }"
+    ReadStat "$1" || { StartedAt[$1]=gone; return 0; }
     StartedAt[$1]=${fields[19]:-gone}
+}
+
+# ReadStat PID: the caller's array fields, the process's stat after its name: the state first,
+# the start time twentieth. Fails when there is no such process.
+ReadStat()
+{
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    read -r -a fields <<<"${stat##*) }"
 }
 
 GameRunning() { Alive "$GamePid"; }
