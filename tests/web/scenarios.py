@@ -214,7 +214,8 @@ def damaged_upload_is_refused_and_changes_nothing(site):
             caption, text, icon = browser.wait_dialog('the report of the damaged file')
             expect(icon and 'повреждён' in text, 'the loader\'s own report: %r' % text)
             browser.close_dialog()
-        expect(browser.saved() == before, 'Save.txt is %r' % browser.saved())
+        # The folder gets the kept file back from the storage, which answers in its own time.
+        wait_for(lambda: browser.saved() == before, 'Save.txt as it was before the upload')
         expect(browser.board() == {(3, 3), (5, 5)}, 'the game in progress changed')
         expect(browser.panels() == [FACE_LINES + '1', FACE_POINTS + '5'], browser.panels())
         browser.reload()

@@ -150,9 +150,12 @@ def uploads_during_a_walk_load_after_the_turn(site):
                    'the upload of %r shows %r' % (content, text))
             browser.close_dialog()
             expected = content if taken else kept
-            expect(stored(browser) == expected and browser.saved() == expected,
-                   'after the upload of %r the storage holds %r and the folder %r' %
-                   (content, stored(browser), browser.saved()))
+            # A refused file's place in the folder is given back from the storage, which answers
+            # in its own time.
+            wait_for(lambda: browser.saved() == expected,
+                     'after the upload of %r the folder holding %r' % (content, expected))
+            expect(stored(browser) == expected, 'after the upload of %r the storage holds %r' %
+                   (content, stored(browser)))
             if taken:
                 wait_for(lambda: browser.board() == {(6, 7), (0, 8)}, 'the uploaded board')
             else:
