@@ -5,7 +5,7 @@ import os
 import shutil
 from urllib.parse import urlsplit
 
-from engine_selenium import SeleniumBrowser
+from engine_selenium import SeleniumBrowser, on_a_port_of_its_own
 from harness import browser_environment, scale, skip
 
 from selenium import webdriver
@@ -31,8 +31,9 @@ class Driver(SeleniumBrowser):
                          '--window-size=%d,%d' % (width, height)]:
             options.add_argument(argument)
         options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        self.driver = webdriver.Chrome(service=Service(DRIVER, env=browser_environment()),
-                                       options=options)
+        # A driver whose session fails stops its service.
+        self.driver = on_a_port_of_its_own(lambda: webdriver.Chrome(
+            service=Service(DRIVER, env=browser_environment()), options=options))
         self.driver.set_script_timeout(30 * scale())
         # The page's metrics and the scripts before load belong to a tab: a new tab gets them
         # again, as the other engines give them to every tab.

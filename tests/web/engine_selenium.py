@@ -3,10 +3,25 @@
 from harness import Browser, skip
 
 try:
+    from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.remote.command import Command
 except ImportError:
     skip('Selenium for Python (python3-selenium) is not installed')
+
+
+def on_a_port_of_its_own(start_session, tries=3):
+    """Runs start_session, which starts a driver on a free port and a session with it, again when
+    the port was not the driver's. Selenium picks the port and lets it go before the driver binds
+    it, and a test's web server running beside may take it meanwhile: the driver then ends, and
+    what answers the new session is that server's page of an error, never a driver's answer.
+    start_session stops what it started when it fails."""
+    for attempt in range(tries):
+        try:
+            return start_session()
+        except WebDriverException as error:
+            if attempt == tries - 1 or '<html' not in (error.msg or '').lower():
+                raise
 
 
 class SeleniumBrowser(Browser):

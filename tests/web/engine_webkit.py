@@ -7,7 +7,7 @@ import os
 import shutil
 import subprocess
 
-from engine_selenium import SeleniumBrowser
+from engine_selenium import SeleniumBrowser, on_a_port_of_its_own
 from harness import Unsupported, browser_environment, scale, served_preloads, skip, wait_for
 
 from selenium.webdriver.remote.file_detector import UselessFileDetector
@@ -63,15 +63,24 @@ class Driver(SeleniumBrowser):
         environment['XDG_CONFIG_HOME'] = config
         for name in ('XDG_CACHE_HOME', 'XDG_DATA_HOME'):
             environment[name] = os.path.join(self.profile, name.lower())
-        self.service = Service(DRIVER, log_path=os.path.join(self.profile, 'driver.log'),
-                               env=environment)
-        self.service.start()
         options = Options()
         options.binary_location = MINIBROWSER
         # Full screen, MiniBrowser shows no bars: its window is the page.
         options.add_argument('--automation')
         options.add_argument('--full-screen')
-        self.driver = WebDriver(command_executor=self.service.service_url, options=options)
+
+        def start_session():
+            self.service = Service(DRIVER, log_path=os.path.join(self.profile, 'driver.log'),
+                                   env=environment)
+            self.service.start()
+            try:
+                return WebDriver(command_executor=self.service.service_url, options=options)
+            except BaseException:
+                self.service.stop()
+                self.service = None
+                raise
+
+        self.driver = on_a_port_of_its_own(start_session)
         # The driver runs on this machine: an upload names the file, as the chooser does.
         self.driver.file_detector = UselessFileDetector()
         self.driver.set_script_timeout(30 * scale())
