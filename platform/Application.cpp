@@ -7,11 +7,32 @@
 #include "Hooks.h"
 #include "SysUtils.h"
 
+#include <new>
+
 TApplication* Application = new TApplication;
 
 namespace {
 bool LoopRunning = false;
 bool QuitRequested = false;
+
+// Made at the start, so that a full memory can still be reported.
+const Exception OutOfMemory("Недостаточно памяти.");
+const Exception UnknownError("Неизвестная ошибка.");
+
+// The default error report of the exception now being handled. A full memory is told in the
+// player's words, not in the library's.
+void ShowCurrentException(TApplication& App) noexcept
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        App.ShowException(OutOfMemory);
+    } catch (const std::exception& E) {
+        App.ShowException(E);
+    } catch (...) {
+        App.ShowException(UnknownError);
+    }
+}
 } // namespace
 
 void MessageLoop::Quit()
@@ -75,11 +96,16 @@ void TApplication::FormCreated(TForm* Form)
 void TApplication::Post(std::function<void()> Call) noexcept
 {
     try {
+        if (const auto& Observer = Hooks::PostObserver())
+            Observer();
         FState->Posted.push_back(std::move(Call));
         // Outside every handler nothing would run the call soon, so the event loop does.
         if (FState->Depth == 0)
             Backend::WakeUp();
     } catch (...) {
+        // The call is lost (or, when only the wake-up failed, waits for the next event): the
+        // player is told, as of an error in a handler.
+        ShowCurrentException(*this);
     }
 }
 
@@ -88,10 +114,8 @@ void TApplication::Dispatch(const std::function<void()>& Handler) noexcept
     ++FState->Depth;
     try {
         Handler();
-    } catch (const std::exception& E) {
-        ShowException(E);
     } catch (...) {
-        ShowException(Exception("Неизвестная ошибка."));
+        ShowCurrentException(*this);
     }
     --FState->Depth;
     // The calls posted meanwhile run once the outermost handler is done, each as an event of

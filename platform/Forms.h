@@ -116,6 +116,7 @@ public:
     // Handles every event that is waiting, then returns; it does not wait for new ones.
     void ProcessMessages();
     // Runs Call once the event being handled now, and every handler it interrupted, are done.
+    // A Post that fails (the memory is full) is shown by the default error report.
     void Post(std::function<void()> Call) noexcept;
 
     // Runs Handler as the handling of one event: an exception that leaves it is shown by the

@@ -9,4 +9,5 @@ const std::function<int(int)>& RandomSource();
 const std::function<void(int)>& SleepFor();
 const std::function<void()>& RandomizeCounter();
 const std::function<void(const TControl&)>& MoveObserver();
+const std::function<void()>& PostObserver();
 } // namespace Hooks

@@ -9,6 +9,7 @@ std::function<int(int)> TheRandomSource;
 std::function<void(int)> TheSleep;
 std::function<void(const TControl&)> TheMoveObserver;
 std::function<void()> TheRandomizeCounter;
+std::function<void()> ThePostObserver;
 } // namespace
 
 void TestHooks::SetMessageHandler(TMessageHandler Handler)
@@ -33,6 +34,11 @@ void TestHooks::SetMoveObserver(std::function<void(const TControl&)> Observer)
     TheMoveObserver = std::move(Observer);
 }
 
+void TestHooks::SetPostObserver(std::function<void()> Observer)
+{
+    ThePostObserver = std::move(Observer);
+}
+
 const TestHooks::TMessageHandler& Hooks::MessageHandler()
 {
     return TheMessageHandler;
@@ -52,4 +58,8 @@ const std::function<void()>& Hooks::RandomizeCounter()
 const std::function<void(const TControl&)>& Hooks::MoveObserver()
 {
     return TheMoveObserver;
+}
+const std::function<void()>& Hooks::PostObserver()
+{
+    return ThePostObserver;
 }

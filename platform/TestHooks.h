@@ -1,6 +1,6 @@
-// Hooks through which tests and benchmarks stand in for the person and the clock: scripted random
-// draws, counted reseeds, recorded message boxes and shortened sleeps. The program itself never
-// sets them.
+// Hooks through which tests and benchmarks stand in for the person, the clock and the memory:
+// scripted random draws, counted reseeds, recorded message boxes, shortened sleeps and a posted
+// call that finds no memory. The program itself never sets them.
 #pragma once
 
 #include <functional>
@@ -36,5 +36,9 @@ void SetSleep(std::function<void(int Milliseconds)> SleepFor);
 // Called whenever a control on a parent moves, after the window system has been told: a benchmark
 // times a ball's steps by it. Null stops the calls.
 void SetMoveObserver(std::function<void(const TControl& Moved)> Observer);
+
+// Called at every Application->Post before the call joins the queue: what it throws fails the
+// Post, as std::bad_alloc does when the memory is full. Null stops the calls.
+void SetPostObserver(std::function<void()> Observer);
 
 } // namespace TestHooks

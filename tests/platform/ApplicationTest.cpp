@@ -2,7 +2,10 @@
 // random generator.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/Forms.h"
 #include "platform/System.h"
@@ -73,6 +76,30 @@ TEST(ApplicationTest, errorInANestedHandlerEndsOnlyThatHandler)
     TestHooks::SetMessageHandler(nullptr);
     EXPECT_TRUE(OuterWentOn);
     EXPECT_EQ(Reports, (std::vector<std::string>{Application->Title() + ": вложенная ошибка"}));
+}
+
+// A call that cannot be posted (the memory is full) is not lost without a word: the player is
+// told, in his own words, as of a handler that meets a full memory; the calls posted later run.
+TEST(ApplicationTest, fullMemoryInAPostOrAHandlerIsReported)
+{
+    std::vector<std::string> Reports;
+    TestHooks::SetMessageHandler(
+        [&](TestHooks::TMessageKind Kind, const std::string& Caption, const std::string& Text) {
+            Reports.push_back((Kind == TestHooks::TMessageKind::Error ? "error " : "message ") +
+                              Caption + ": " + Text);
+        });
+    std::vector<std::string> Log;
+    TestHooks::SetPostObserver([] { throw std::bad_alloc(); });
+    Application->Dispatch([&] { Application->Post([&] { Log.push_back("in a handler"); }); });
+    Application->Post([&] { Log.push_back("outside every handler"); });
+    TestHooks::SetPostObserver(nullptr);
+    Application->Dispatch([] { throw std::bad_alloc(); });
+    Application->Dispatch([&] { Application->Post([&] { Log.push_back("posted later"); }); });
+    TestDriver::ProcessEvents();
+    TestHooks::SetMessageHandler(nullptr);
+    EXPECT_EQ(Log, std::vector<std::string>{"posted later"});
+    const std::string Report = "error " + Application->Title() + ": Недостаточно памяти.";
+    EXPECT_EQ(Reports, (std::vector<std::string>{Report, Report, Report}));
 }
 
 TEST(ApplicationTest, randomDrawsCoverTheRangeAndNothingElse)

@@ -38,6 +38,17 @@ std::string FullTable(int EntrySize = 4)
     return Table;
 }
 
+// The table of 16 colours of a 4-bit picture: black, red, blue, then one of its own for each
+// index, the last one's unlike any other.
+std::string SixteenColours(int EntrySize)
+{
+    std::string Table = ColourTable({0, Red, Blue}, EntrySize);
+    for (std::uint32_t I = 3; I < 15; ++I)
+        PutLE(Table, 0x101010 * I, EntrySize);
+    PutLE(Table, 0xABCDEF, EntrySize);
+    return Table;
+}
+
 // A picture that a failed read must leave as it was.
 TPictureData Marker()
 {
@@ -85,6 +96,14 @@ const TSound SoundFiles[] = {
      2,
      2,
      {0x112233, 0x445566, 0x778899, 0xAABBCC}},
+    // One row, stored top-down or not: its pixels are the same either way.
+    {"topDownOneRow",
+     {.Width = 3,
+      .Height = -1,
+      .Pixels = Raw({0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0, 0, 0})},
+     3,
+     1,
+     {0x112233, 0x445566, 0x778899}},
     {"oneBit",
      {.Width = 3,
       .Height = 2,
@@ -129,6 +148,15 @@ const TSound SoundFiles[] = {
      1,
      {0xFF8110, 0x08FFF6}},
     {"thirtyTwoBit", {.BitCount = 32, .Pixels = Raw({0x33, 0x22, 0x11, 0xFF})}, 1, 1, {0x112233}},
+    // The default masks on channels whose lowest bit is clear, and at both ends; the fourth byte
+    // is no colour's.
+    {"thirtyTwoBitEvenChannels",
+     {.Width = 3,
+      .BitCount = 32,
+      .Pixels = Raw({0x10, 0x20, 0x30, 0xFF, 0xFE, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x7E, 0x12})},
+     3,
+     1,
+     {0x302010, 0x8000FE, 0x7EFF00}},
     {"thirtyTwoBitFields",
      {.BitCount = 32,
       .Compression = 3,
@@ -169,6 +197,15 @@ const TSound SoundFiles[] = {
      2,
      1,
      {Blue, Red}},
+    {"coreHeader4",
+     {.HeaderSize = 12,
+      .Width = 3,
+      .BitCount = 4,
+      .Extra = SixteenColours(3),
+      .Pixels = Raw({0xF1, 0x20, 0, 0})},
+     3,
+     1,
+     {0xABCDEF, Red, Blue}},
     {"coreHeader24",
      {.HeaderSize = 12, .BitCount = 24, .Pixels = Raw({0x33, 0x22, 0x11, 0})},
      1,
@@ -217,6 +254,27 @@ const TSound SoundFiles[] = {
      2,
      2,
      {Blue, 0, Red, Red}},
+    // Data may end in a jump, without an end mark, once the jump has left the last row.
+    {"runLength8EndingInAJumpPastTheLastRow",
+     {.Width = 2,
+      .Height = 2,
+      .BitCount = 8,
+      .Compression = 1,
+      .Extra = FullTable(),
+      .Pixels = Raw({2, 1, 0, 0, 1, 2, 0, 2, 0, 1})},
+     2,
+     2,
+     {Blue, 0, Red, Red}},
+    {"runLength4EndingInAJumpPastTheLastRow",
+     {.Width = 3,
+      .BitCount = 4,
+      .Compression = 2,
+      .ColoursUsed = 3,
+      .Extra = ColourTable({0, Red, Blue}),
+      .Pixels = Raw({3, 0x12, 0, 2, 0, 1})},
+     3,
+     1,
+     {Red, Blue, Red}},
     {"runLength8WithoutEndMarkAfterItsLastRow",
      {.Width = 2,
       .BitCount = 8,
@@ -412,6 +470,8 @@ const THostile HostileFiles[] = {
     {"runLength8EndingBeforeItsRows", Rle8(2, 2, Raw({2, 1, 0})).Bytes(), CutShort},
     {"runLength8LiteralCutShort", Rle8(4, 1, Raw({0, 4, 1, 1})).Bytes(), CutShort},
     {"runLength8JumpCutShort", Rle8(4, 1, Raw({0, 2, 1})).Bytes(), CutShort},
+    {"runLength8EndingInAJumpWithinThePicture", Rle8(2, 3, Raw({2, 1, 0, 2, 0, 1})).Bytes(),
+     CutShort},
     {"runLength8TopDown", Rle8(2, -1, Raw({2, 1, 0, 1})).Bytes(),
      "сжатый рисунок не может храниться сверху вниз"},
     {"runLength8AtFourBits", TBitmapFile{.BitCount = 4, .Compression = 1}.Bytes(), Mismatch},
@@ -433,6 +493,15 @@ const THostile HostileFiles[] = {
      "файл рисунка обрезан: в нём нет точек"},
     {"pixelsJustPastTheEnd", TBitmapFile{.Pixels = Raw({0, 0, 0, 0}), .Offset = 58}.Bytes(),
      "в нём нет точек"},
+    // The masks after a 40-byte header are headers too: in their last byte is still inside.
+    {"pixelsStartingInsideTheColourMasks",
+     TBitmapFile{.BitCount = 32,
+                 .Compression = 3,
+                 .Extra = Masks(0xFF0000, 0xFF00, 0xFF),
+                 .Pixels = Raw({1, 2, 3, 4}),
+                 .Offset = 65}
+         .Bytes(),
+     "точки рисунка начинаются внутри его заголовка"},
     {"pixelsInsideTheHeaders", TBitmapFile{.Pixels = Raw({0, 0, 0, 0}), .Offset = 20}.Bytes(),
      "точки рисунка начинаются внутри его заголовка"},
     {"secondVersionOs2Header", WithHeaderSize(64), "рисунки OS/2 второй версии не поддерживаются"},

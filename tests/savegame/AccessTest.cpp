@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "AccessLists.h"
 #include "Child.h"
@@ -59,6 +60,7 @@ protected:
         RefusedAttributes::Refuse(false);
         RefusedAttributes::RefuseRemoval(false);
         RefusedAttributes::RefuseModeChange(false);
+        RefusedAttributes::RefuseReading({});
         umask(FMask);
         FilesTest::TearDown();
     }
@@ -193,5 +195,57 @@ INSTANTIATE_TEST_SUITE_P(
                                   true},
                       TAccessCase{"ModeThatCannotBeGiven", false, TRefusal::ModeChange, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TUnreadableCase
+{
+    const char* Name;
+    const char* Attribute; // of the old file, which cannot be read
+    bool InPlace;          // else replaced
+};
+
+void PrintTo(const TUnreadableCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class UnreadableAttributeTest : public AccessTest,
+                                public ::testing::WithParamInterface<TUnreadableCase>
+{
+};
+
+// An access attribute of the old file that cannot be read cannot be given to a new one either:
+// the save writes in place, and the file keeps it. One of the player's own is left behind, as
+// one the new file refuses would be.
+TEST_P(UnreadableAttributeTest, accessThatCannotBeReadIsKeptByWritingInPlace)
+{
+    const TUnreadableCase& Case = GetParam();
+    ASSERT_EQ(chmod("Save.txt", 0640), 0);
+    for (const auto& [Name, Value] :
+         {std::pair<const char*, std::string>{Acl, AccessList(AnotherUser())},
+          {"user.rovella.note", "the player's note"}})
+        if (const std::string Why = Set("Save.txt", Name, Value); !Why.empty())
+            GTEST_SKIP() << Why;
+    const struct stat Before = Status("Save.txt");
+    auto Kept = AttributeMap("Save.txt");
+
+    RefusedAttributes::RefuseReading(Case.Attribute, Before.st_dev, Before.st_ino);
+    WriteFileAtomically("Save.txt", NewBytes);
+    RefusedAttributes::RefuseReading({});
+
+    EXPECT_EQ(Read("Save.txt"), NewBytes);
+    EXPECT_EQ(Status("Save.txt").st_ino == Before.st_ino, Case.InPlace)
+        << (Case.InPlace ? "replaced, not written in place" : "written in place, not replaced");
+    if (!Case.InPlace)
+        Kept.erase(Case.Attribute);
+    EXPECT_EQ(AttributeMap("Save.txt"), Kept);
+    EXPECT_EQ(Status("Save.txt").st_mode, Before.st_mode);
+    EXPECT_EQ(Names(), std::set<std::string>{"Save.txt"}) << "a temporary left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unreadable, UnreadableAttributeTest,
+                         ::testing::Values(TUnreadableCase{"AccessList", Acl, true},
+                                           TUnreadableCase{"PlayersOwn", "user.rovella.note",
+                                                           false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         TPermissionCase{"ReadOnlyFileInReadOnlyFolder", 0555, 0444, 300, 166, TOutcome::Refused},
         TPermissionCase{"NoFileInReadOnlyFolder", 0555, 0, 0, 166, TOutcome::Refused},
         TPermissionCase{"WritableFile", 0755, 0604, 300, 166, TOutcome::Replaced},
+        // The player's own write clears the set-user-ID and set-group-ID bits of the new file;
+        // the save gives them again.
+        TPermissionCase{"SetUserIdFile", 0755, 04755, 300, 166, TOutcome::Replaced},
+        TPermissionCase{"SetGroupIdFile", 0755, 02750, 300, 166, TOutcome::Replaced},
+        TPermissionCase{"SetUserAndGroupIdFile", 0755, 06710, 300, 166, TOutcome::Replaced},
         TPermissionCase{"ShorterSaveInReadOnlyFolder", 0555, 0644, 300, 166,
                         TOutcome::WrittenInPlace},
         TPermissionCase{"LongerSaveInReadOnlyFolder", 0555, 0644, 100, 166,

@@ -1,5 +1,6 @@
-// An fsetxattr, an fremovexattr and an fchmod of this program's own that fail when a test asks
-// and otherwise call the C library's: the file functions call the program's, not the library's.
+// An fsetxattr, an fremovexattr, an fchmod and an fgetxattr of this program's own that fail when a
+// test asks and otherwise call the C library's: the file functions call the program's, not the
+// library's.
 #include "RefusedAttributes.h"
 
 #include <dlfcn.h>
@@ -12,6 +13,9 @@ namespace {
 bool TheRefusal = false;
 bool TheRemovalRefusal = false;
 bool TheModeRefusal = false;
+std::string TheUnreadable;
+dev_t TheUnreadableDevice = 0;
+ino_t TheUnreadableInode = 0;
 
 template <typename TFunction> TFunction* Library(const char* Name)
 {
@@ -32,6 +36,27 @@ void RefusedAttributes::RefuseRemoval(bool Refused)
 void RefusedAttributes::RefuseModeChange(bool Refused)
 {
     TheModeRefusal = Refused;
+}
+
+void RefusedAttributes::RefuseReading(const std::string& Name, dev_t Device, ino_t Inode)
+{
+    TheUnreadable = Name;
+    TheUnreadableDevice = Device;
+    TheUnreadableInode = Inode;
+}
+
+extern "C" ssize_t fgetxattr(int Fd, const char* Name, void* Value, size_t Size) noexcept
+{
+    struct stat Status
+    {
+    };
+    if (!TheUnreadable.empty() && TheUnreadable == Name && fstat(Fd, &Status) == 0 &&
+        Status.st_dev == TheUnreadableDevice && Status.st_ino == TheUnreadableInode) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto Get = Library<ssize_t(int, const char*, void*, size_t)>("fgetxattr");
+    return Get(Fd, Name, Value, Size);
 }
 
 extern "C" int fsetxattr(int Fd, const char* Name, const void* Value, size_t Size, int Flags)
