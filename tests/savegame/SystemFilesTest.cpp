@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -171,30 +172,27 @@ TEST_F(FilesTest, fileHeldForAMomentIsSavedOnceLetGo)
 
 // What a Linux folder can hold and Wine shows to the program under a file's name: a pipe, a
 // socket and links to devices. The test's runner (odd-files-under-wine) makes them, for the
-// program cannot, in the folder that ROVELLA_TEST_ODD_FILES names.
-TEST(OddFilesOfTheHost, areNeitherReadNorWritten)
+// program cannot, in the folder that ROVELLA_TEST_ODD_FILES names: the pipes and the socket for
+// any user, the devices, which only root may make, apart.
+struct TOddFileOfTheHost
+{
+    const char* Name;
+    std::string Reason;
+};
+
+void ExpectNeitherReadNorWritten(const std::vector<TOddFileOfTheHost>& Cases)
 {
     const char* Made = std::getenv("ROVELLA_TEST_ODD_FILES");
     if (!Made || !*Made)
         GTEST_SKIP() << "only the runner odd-files-under-wine makes the files of this test";
     const fs::path Folder = PathFromUtf8(Made);
-    const std::set<std::string> Before = [&] {
+    const auto NamesInFolder = [&] {
         std::set<std::string> Names;
         for (const auto& Entry : fs::directory_iterator(Folder))
             Names.insert(Utf8FromPath(Entry.path().filename()));
         return Names;
-    }();
-    const std::string Pipe = "это канал, а не файл", Device = "это устройство, а не файл";
-    const struct
-    {
-        const char* Name;
-        std::string Reason;
-    } Cases[] = {{"pipe", Pipe},
-                 {"link-to-pipe", Pipe},
-                 {"link-to-null", Device},
-                 {"link-to-zero", Device},
-                 // Wine opens no socket, and says so.
-                 {"socket", SysErrorMessage(433)}};
+    };
+    const std::set<std::string> Before = NamesInFolder();
     for (const auto& Case : Cases) {
         const std::string Name = Utf8FromPath(Folder / Case.Name);
         const std::string Ending = "\": " + Case.Reason + ".";
@@ -212,10 +210,21 @@ TEST(OddFilesOfTheHost, areNeitherReadNorWritten)
                       "Не удаётся открыть для записи файл \"" + ExpandFileName(Name) + Ending);
         }
     }
-    std::set<std::string> After;
-    for (const auto& Entry : fs::directory_iterator(Folder))
-        After.insert(Utf8FromPath(Entry.path().filename()));
-    EXPECT_EQ(After, Before) << "a temporary left behind";
+    EXPECT_EQ(NamesInFolder(), Before) << "a temporary left behind";
+}
+
+TEST(OddFilesOfTheHost, pipesAndSocketsAreNeitherReadNorWritten)
+{
+    const std::string Pipe = "это канал, а не файл";
+    // Wine opens no socket, and says so.
+    ExpectNeitherReadNorWritten(
+        {{"pipe", Pipe}, {"link-to-pipe", Pipe}, {"socket", SysErrorMessage(433)}});
+}
+
+TEST(OddFilesOfTheHost, devicesAreNeitherReadNorWritten)
+{
+    const std::string Device = "это устройство, а не файл";
+    ExpectNeitherReadNorWritten({{"link-to-null", Device}, {"link-to-zero", Device}});
 }
 
 // Windows changes no read-only file, and replacing it is a change: the save is refused as opening
