@@ -1,6 +1,7 @@
 # What the web build adds: the site (build-web/site/: the page, the program's .js and .wasm, the
 # ball pictures, the icons, the web app manifest and the service worker), and its zip.
 set(ROVELLA_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+
 set(ROVELLA_WEB_DIR ${PROJECT_SOURCE_DIR}/resources/web)
 set(ROVELLA_PICTURES "")
 foreach(colour RANGE 1 7)
@@ -48,14 +49,15 @@ add_dependencies(rovella rovella_may_suspend)
 target_link_options(rovella PRIVATE "-sASYNCIFY_ONLY=@${ROVELLA_MAY_SUSPEND}")
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS ${ROVELLA_MAY_SUSPEND})
 # Emscripten's minifier takes the white space out of the program's script but keeps its names;
-# Debian's Terser shortens the script's own names too (a sixth less, gzipped).
-if(EXISTS /usr/share/nodejs/terser/main.js)
+# Terser (Debian's node-terser) shortens the script's own names too (a sixth less, gzipped). It
+# lies among the modules that the toolchain file found for Emscripten's optimiser.
+if(ROVELLA_NODE_MODULES AND EXISTS ${ROVELLA_NODE_MODULES}/terser/main.js)
     add_custom_command(TARGET rovella POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${ROVELLA_NODE_MODULES} ${ROVELLA_NODE}
             ${PROJECT_SOURCE_DIR}/cmake/web/minify.js $<TARGET_FILE:rovella>
         VERBATIM)
 else()
-    message(WARNING "Debian's node-terser is not installed: the site's script is left larger")
+    message(WARNING "Terser (node-terser) is not installed: the site's script is left larger")
 endif()
 
 set(ROVELLA_SITE_FILES
