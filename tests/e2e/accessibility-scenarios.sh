@@ -9,8 +9,9 @@
 readonly BusLauncher=/usr/libexec/at-spi-bus-launcher
 SessionBus=''
 
-# StartAccessibilityBus: the session bus and the accessibility bus, and the game told to appear
-# on it at once (as it does once a screen reader has set org.a11y.Status.ScreenReaderEnabled).
+# StartAccessibilityBus [screen-reader]: the session bus and the accessibility bus, and the game
+# told to appear on it at once, as it does by itself once a screen reader has set
+# org.a11y.Status.ScreenReaderEnabled: with "screen-reader" the screen reader is to set it.
 StartAccessibilityBus()
 {
     NeedTool dbus-daemon dbus-daemon
@@ -30,8 +31,8 @@ StartAccessibilityBus()
     HelperPids="$! $HelperPids"
     Started "$!"
     WaitUntil $StartBound "the accessibility bus" AccessibilityBusUp
-    GameEnvironment+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "DBUS_SESSION_BUS_ADDRESS=$SessionBus"
-        "HOME=$HOME")
+    GameEnvironment+=("DBUS_SESSION_BUS_ADDRESS=$SessionBus" "HOME=$HOME")
+    [[ ${1:-} == screen-reader ]] || GameEnvironment+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 }
 
 AccessibilityBusUp()
@@ -144,4 +145,91 @@ pressOutOfReachIsAnnouncedAndMovesNothing()
     ExpectNotice "Пути нет: из ряда 1, столбца 1 в ряд 6, столбец 6. Выбор снят."
     SaveTo "$WorkDir/after.txt"
     ExpectSameBytes "$WorkDir/prepared.txt" "$WorkDir/after.txt"
+}
+
+# StartOrca: Orca on the scenario's buses, speaking through a speech-dispatcher of its own whose
+# one voice writes each text it is given as a line of Spoken (and plays nothing: the null audio
+# output of libao). Ready once Orca has said that it runs.
+Spoken=''
+StartOrca()
+{
+    NeedTool orca orca
+    NeedTool speech-dispatcher speech-dispatcher
+    [[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||
+        Skip "speech-dispatcher's generic module is missing: install the Debian package speech-dispatcher"
+    local speech=$WorkDir/speech
+    Spoken=$WorkDir/spoken.txt
+    mkdir -p "$speech/modules" "$speech/log"
+    : >"$Spoken"
+    echo "default_driver=null" >"$HOME/.libao"
+    cat >"$speech/speechd.conf" <<CONF
+AddModule "file" "sd_generic" "file.conf"
+DefaultModule file
+AudioOutputMethod "libao"
+LogDir "$speech/log"
+CONF
+    cat >"$speech/modules/file.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> '$Spoken'"
+GenericDefaultCharset "utf-8"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "ru" "ru" "utf-8"
+AddVoice "en" "MALE1" "en"
+AddVoice "ru" "MALE1" "ru"
+CONF
+    speech-dispatcher --run-single --timeout 0 --config-dir "$speech" \
+        --socket-path "$RuntimeDir/speech" --pid-file "$RuntimeDir/speech.pid" \
+        --log-dir "$speech/log" >"$speech/daemon.log" 2>&1 </dev/null &
+    HelperPids="$! $HelperPids"
+    Started "$!"
+    export SPEECHD_ADDRESS=unix_socket:$RuntimeDir/speech
+    WaitUntil $StartBound "speech-dispatcher's socket" [ -S "$RuntimeDir/speech" ]
+    orca --replace >"$WorkDir/orca.log" 2>&1 </dev/null &
+    HelperPids="$! $HelperPids"
+    Started "$!"
+    WaitUntil $StartBound "Orca to speak" [ -s "$Spoken" ]
+}
+
+Said() { grep -qF -- "$1" "$Spoken"; }
+
+# SaidWithin MILLISECONDS TEXT: Orca says TEXT within the time, or the call fails.
+SaidWithin()
+{
+    local deadline=$(($(Now) + $1))
+    until Said "$2"; do
+        (($(Now) < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# ExpectSaid TEXT: Orca comes to say TEXT.
+ExpectSaid()
+{
+    local deadline=$(($(Now) + AnswerBound))
+    until Said "$1"; do
+        (($(Now) < deadline)) || Fail "Orca did not say «$1»; it said: $(cat "$Spoken")"
+        sleep 0.05
+    done
+}
+
+# Orca itself: it turns the game's accessibility on, reads a row of cells in flat review (the
+# keypad's 8 says the current line; 9 goes on to the next) and speaks the turn's outcome, which
+# reaches it through the notification wherever its focus is.
+orcaSpeaksACellAndTheTurnsOutcome()
+{
+    StartAccessibilityBus screen-reader
+    StartWindowManager
+    StartOrca
+    StartWith PocketBoard
+    WaitUntil $StartBound "Orca to turn the game's accessibility on" BoardOnBus
+    local first="ряд 1, столбец 1: красный шар" tries=0
+    xdotool key --window "$MainWindow" KP_8
+    # Orca's flat review begins at the line of its focus, which may be another line of the window.
+    until SaidWithin 2000 "$first"; do
+        ((tries++ < 12)) || Fail "flat review never said «$first»; Orca said: $(cat "$Spoken")"
+        xdotool key --window "$MainWindow" KP_9
+    done
+    PressCell 0 0
+    ExpectSaid "Выбран красный шар, ряд 1, столбец 1."
+    PressCell 1 0
+    ExpectSaid "Ход: красный шар из ряда 1, столбца 1 в ряд 1, столбец 2."
 }
