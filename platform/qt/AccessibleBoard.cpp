@@ -409,6 +409,10 @@ QAccessibleInterface* Factory(const QString&, QObject* Object)
 {
     if (Object && Object == Bridge().Client())
         return new TClientInterface(static_cast<QWidget*>(Object));
+    // A form's window is a plain widget, which Qt would give the role of a client area: a screen
+    // reader looks for a frame.
+    if (auto* Window = dynamic_cast<TFormWindow*>(Object))
+        return new QAccessibleWidget(Window, QAccessible::Window);
     return StatusBarInterface(Object);
 }
 
