@@ -85,4 +85,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    FDescription.Publish(*this);
 }

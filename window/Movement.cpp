@@ -19,9 +19,15 @@ void TForm1::ClickSpheres(TObject* Sender)
     const auto* Sphere = dynamic_cast<const TImage*>(Sender);
     if (!Sphere)
         return;
+    TBoardAction Action(FDescription, TActionKind::Turn);
     Selected = true;
     SelCol = Sphere->Left() / CellSize;
     SelRow = Sphere->Top() / CellSize;
+    if (ExitMap(SelCol, SelRow))
+        FDescription.Record({.Kind = TBoardEvent::Selected,
+                             .Col = SelCol,
+                             .Row = SelRow,
+                             .Colour = Board[SelCol][SelRow]});
 }
 
 void TForm1::AreaMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y)
@@ -30,6 +36,7 @@ void TForm1::AreaMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y)
     // time, so that the turn under way keeps its route, its sprite and its cells.
     if (TurnRunning() || !Selected)
         return;
+    TBoardAction Action(FDescription, TActionKind::Turn);
     Selected = false;
     // Division truncates toward zero: 1 to 29 pixels left of or above the board still give
     // column or row 0.
@@ -61,8 +68,16 @@ void TForm1::Move(int StartCol, int StartRow, int TargetCol, int TargetRow)
     TImage* Sphere = FindSphere(StartCol * CellSize, StartRow * CellSize);
     Wave(StartCol, StartRow, TargetCol, TargetRow);
     // Without a sprite there is no ball to walk; the caller sees to it that one is there.
-    if (WaveMap[TargetCol][TargetRow] < 1 || !Sphere)
+    if (WaveMap[TargetCol][TargetRow] < 1 || !Sphere) {
+        if (Sphere)
+            FDescription.Record({.Kind = Board[TargetCol][TargetRow] != 0 ? TBoardEvent::Occupied
+                                                                          : TBoardEvent::NoRoute,
+                                 .Col = StartCol,
+                                 .Row = StartRow,
+                                 .ToCol = TargetCol,
+                                 .ToRow = TargetRow});
         return;
+    }
     Moved = true;
     Way(StartCol, StartRow, TargetCol, TargetRow);
 
@@ -90,6 +105,12 @@ void TForm1::Move(int StartCol, int StartRow, int TargetCol, int TargetRow)
     Board[TargetCol][TargetRow] = Board[StartCol][StartRow];
     if (StartCol != TargetCol || StartRow != TargetRow)
         Board[StartCol][StartRow] = 0;
+    FDescription.Record({.Kind = TBoardEvent::Moved,
+                         .Col = StartCol,
+                         .Row = StartRow,
+                         .ToCol = TargetCol,
+                         .ToRow = TargetRow,
+                         .Colour = Board[TargetCol][TargetRow]});
 }
 
 void TForm1::Pause(int Milliseconds)

@@ -14,6 +14,8 @@ bool IsSphere(const TComponent* Component)
 
 void TForm1::CreateSpheres(int X, int Y, int N)
 {
+    FDescription.Record(
+        {.Kind = TBoardEvent::BallPlaced, .Col = X / CellSize, .Row = Y / CellSize, .Colour = N});
     auto* Sphere = new TImage(this);
     Sphere->SetAutoSize(true);
     Sphere->SetTransparent(true);
@@ -41,11 +43,20 @@ TImage* TForm1::FindSphere(int X, int Y)
 
 void TForm1::RemoveSphere(TImage* Sphere)
 {
+    if (Sphere) {
+        const int Col = Sphere->Left() / CellSize, Row = Sphere->Top() / CellSize;
+        if (ExitMap(Col, Row))
+            FDescription.Record({.Kind = TBoardEvent::BallRemoved,
+                                 .Col = Col,
+                                 .Row = Row,
+                                 .Colour = Board[Col][Row]});
+    }
     delete Sphere;
 }
 
 void TForm1::RemoveAllSpheres()
 {
+    FDescription.Record({.Kind = TBoardEvent::Cleared});
     // Each removal shortens the list, so the search starts over from its first entry.
     for (;;) {
         TComponent* Found = nullptr;
@@ -62,4 +73,5 @@ void TForm1::ShowCounters()
 {
     StatusBar1->Panels()->Items(0)->SetText(LinesPrefix + IntToStr(DestroyedLines));
     StatusBar1->Panels()->Items(1)->SetText(PointsPrefix + IntToStr(Points));
+    FDescription.Record({.Kind = TBoardEvent::Scored});
 }

@@ -27,6 +27,15 @@ void TForm1::MenuCommand(TCommand Command, TObject* Sender)
         FDeferred.push_back({Command, Sender});
         return;
     }
+    RunCommand(Command, Sender);
+}
+
+void TForm1::RunCommand(TCommand Command, TObject* Sender)
+{
+    const TActionKind Kind = Command == &TForm1::N3Click   ? TActionKind::NewGame
+                             : Command == &TForm1::N5Click ? TActionKind::Load
+                                                           : TActionKind::Other;
+    TBoardAction Action(FDescription, Kind);
     (this->*Command)(Sender);
 }
 
@@ -57,6 +66,6 @@ void TForm1::RunDeferredCommands()
             FDeferred.clear();
             return;
         }
-        Application->Dispatch([&] { (this->*Next.Command)(Next.Sender); });
+        Application->Dispatch([&] { RunCommand(Next.Command, Next.Sender); });
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/Menus.h"
 #include "platform/XPMan.h"
 #include "rules/GameState.h"
+#include "window/AccessibleBoard.h"
 
 // What the two status panels show before their numbers: the runs taken off, and the score.
 inline constexpr char LinesPrefix[] = "Уничтожено линий: ";
@@ -110,6 +111,8 @@ private:
     using TCommand = void (TForm1::*)(TObject*);
     // Runs the menu command now, or once the turn under way has ended.
     void MenuCommand(TCommand Command, TObject* Sender);
+    // Runs it now, as one action that a screen reader hears of.
+    void RunCommand(TCommand Command, TObject* Sender);
     TMenuItem* NewItem(const char* Name, const char* Caption);
 
     struct TDeferred
@@ -118,6 +121,8 @@ private:
         TObject* Sender;
     };
     std::deque<TDeferred> FDeferred;
+    // The board as a screen reader learns it (window/AccessibleBoard.cpp).
+    TBoardDescription FDescription;
 };
 
 extern TForm1* Form1;

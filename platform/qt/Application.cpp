@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <thread>
 
+#include "Accessibility.h"
 #include "ToolkitStart.h"
 #include "platform/ApplicationState.h"
 #include "platform/Backend.h"
@@ -53,6 +54,7 @@ TToolkitHandle Backend::StartToolkit(int& argc, char** argv, const std::string& 
     for (const char* Size : {"16", "24", "32", "48"})
         Icon.addFile(QStringLiteral(":/icons/%1/rovella.png").arg(QLatin1String(Size)));
     QApplication::setWindowIcon(Icon);
+    StartAccessibility();
     return Toolkit;
 }
 

@@ -12,6 +12,9 @@ public:
     TFormWindow(TForm& Form, QWidget& Client);
     ~TFormWindow() override;
     QVBoxLayout& Layout() { return FLayout; }
+    // The client area's widget, under the menu bar.
+    QWidget& Client() { return FClient; }
+    static TFormWindow& Of(TForm& Form);
 
 protected:
     void closeEvent(QCloseEvent* Event) override;

@@ -29,6 +29,11 @@ TFormWindow::~TFormWindow()
     FClient.setParent(nullptr);
 }
 
+TFormWindow& TFormWindow::Of(TForm& Form)
+{
+    return *Form.FWindow;
+}
+
 void TFormWindowEnd::operator()(TFormWindow* Window) const noexcept
 {
     delete Window;

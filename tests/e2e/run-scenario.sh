@@ -21,6 +21,8 @@ source "$here/turn-scenarios.sh"
 source "$here/desktop-scenarios.sh"
 # shellcheck source=tests/e2e/wayland-scenarios.sh
 source "$here/wayland-scenarios.sh"
+# shellcheck source=tests/e2e/accessibility-scenarios.sh
+source "$here/accessibility-scenarios.sh"
 
 Scenario=${1:?usage: run-scenario.sh SCENARIO}
 [[ $(type -t "$Scenario") == function ]] || Fail "no scenario named $Scenario"
