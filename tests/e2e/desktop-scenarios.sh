@@ -12,8 +12,7 @@ StartWindowManager()
     WindowManaged=1
     # The manager runs in a UTF-8 locale, as on a player's desktop, whatever the test's locale is:
     # in the C locale, openbox lets some key bindings (Alt+F4) pass unseen on a busy machine.
-    LC_ALL=C.UTF-8 XDG_CONFIG_HOME=$WorkDir/config XDG_CACHE_HOME=$WorkDir/cache HOME=$WorkDir \
-        openbox --sm-disable >"$WorkDir/openbox.log" 2>&1 </dev/null &
+    LC_ALL=C.UTF-8 openbox --sm-disable >"$WorkDir/openbox.log" 2>&1 </dev/null &
     HelperPids+=" $!"
     Started $!
     WaitUntil $StartBound "the window manager to start" ManagerRuns

@@ -167,6 +167,21 @@ MakeRuntimeDir()
     chmod 700 "$RuntimeDir"
 }
 
+# KeepHomeInScenario: what the scenario starts from here on (the X server, the game, a window
+# manager, a compositor, the tools that read the screen) has its home and its settings and caches
+# in the scenario's folder, and its runtime and temporary folders in RuntimeDir, so that nothing of
+# it stays behind outside them. The session bus's address names a socket in RuntimeDir that nobody
+# listens on: the game runs without a bus, as in a bare X session, and D-Bus's library launches
+# none of its own for the display (that bus would outlive the scenario and leave its address in
+# the home's .dbus folder). Needs WorkDir and RuntimeDir.
+KeepHomeInScenario()
+{
+    export HOME=$WorkDir/home TMPDIR=$RuntimeDir/tmp XDG_RUNTIME_DIR=$RuntimeDir
+    export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+    export XDG_STATE_HOME=$HOME/.local/state DBUS_SESSION_BUS_ADDRESS=unix:path=$RuntimeDir/no-bus
+    mkdir -p "$HOME" "$TMPDIR" || Fail "no home or temporary folder can be made for the scenario"
+}
+
 # MakeWorkDir SCENARIO: WorkDir, the scenario's folder, in E2E_WORK_ROOT (by default the temporary
 # folder). The Windows program runs in it under Wine, and a Windows path may not be longer than
 # 260 characters: below a long root the folder is made in a short one (ShortFolder).
@@ -215,7 +230,7 @@ StartUnderQt()
     (
         cd "$GameDir" &&
             exec env "${unset[@]/#/--unset=}" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$Scale" \
-                XDG_RUNTIME_DIR="$RuntimeDir" "${GameEnvironment[@]}" "$ROVELLA"
+                "${GameEnvironment[@]}" "$ROVELLA"
     ) >"$WorkDir/game.log" 2>&1 </dev/null &
     GamePid=$!
     Started "$GamePid"

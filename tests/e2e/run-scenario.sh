@@ -32,6 +32,7 @@ NeedTools
 MakeWorkDir "$Scenario"
 trap CleanUp EXIT
 MakeRuntimeDir
+KeepHomeInScenario
 StartXServer
 "$Scenario"
 echo "passed: $Scenario"

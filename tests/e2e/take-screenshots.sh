@@ -16,6 +16,7 @@ NeedTools
 WorkDir=$(mktemp -d "${TMPDIR:-/tmp}/rovella-screenshots.XXXXXX")
 trap CleanUp EXIT
 MakeRuntimeDir
+KeepHomeInScenario
 StartXServer
 
 # TakeAt SCALE FILE

@@ -28,7 +28,7 @@ locking=false
 path=/bin/true
 INI
     # In a UTF-8 locale, as on a player's desktop, whatever the test's locale is.
-    LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$RuntimeDir weston --config="$WorkDir/weston.ini" --backend=x11-backend.so \
+    LC_ALL=C.UTF-8 weston --config="$WorkDir/weston.ini" --backend=x11-backend.so \
         --use-pixman --socket=$WaylandSocket --width=$WestonWidth --height=$WestonHeight \
         >"$WorkDir/weston.log" 2>&1 </dev/null &
     HelperPids+=" $!"
@@ -143,7 +143,7 @@ ExpectStartRefused()
     shift 3
     local status=0
     (cd "$WorkDir" && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        XDG_RUNTIME_DIR="$RuntimeDir" "$@" "$program") >"$WorkDir/out.log" 2>&1 </dev/null || status=$?
+        "$@" "$program") >"$WorkDir/out.log" 2>&1 </dev/null || status=$?
     ((status == 1)) || Fail "$what: the program ended with status $status: $(cat "$WorkDir/out.log")"
     (($(wc -l <"$WorkDir/out.log") == 1)) ||
         Fail "$what: the program said more than one line: $(cat "$WorkDir/out.log")"

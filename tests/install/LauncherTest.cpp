@@ -20,17 +20,24 @@ protected:
         fs::remove_all(Case);
         fs::create_directories(Case / "home");
         fs::create_directories(Case / "elsewhere");
+        fs::create_directories(Case / "tmp");
+        fs::create_directory(Case / "runtime");
+        fs::permissions(Case / "runtime", fs::perms::owner_all);
         InstalledBefore = FilesUnder(Prefix);
     }
 
     // The environment of a player whose home is Case/home, with no display but the offscreen one.
+    // His runtime and temporary folders are the case's too: without a runtime folder Qt makes
+    // /tmp/runtime-USER, and leaves it.
     TEnvironmentChanges Player(std::optional<std::string> XdgDataHome) const
     {
-        return {{"HOME", (Case / "home").string()},
-                {"XDG_DATA_HOME", std::move(XdgDataHome)},
-                {"QT_QPA_PLATFORM", "offscreen"},
-                {"DISPLAY", std::nullopt},
-                {"WAYLAND_DISPLAY", std::nullopt}};
+        return {
+            {"HOME", (Case / "home").string()},  {"XDG_DATA_HOME", std::move(XdgDataHome)},
+            {"XDG_CONFIG_HOME", std::nullopt},   {"XDG_CACHE_HOME", std::nullopt},
+            {"XDG_STATE_HOME", std::nullopt},    {"XDG_RUNTIME_DIR", (Case / "runtime").string()},
+            {"TMPDIR", (Case / "tmp").string()}, {"QT_QPA_PLATFORM", "offscreen"},
+            {"DISPLAY", std::nullopt},           {"WAYLAND_DISPLAY", std::nullopt},
+        };
     }
 
     // Starts the launcher from another folder than the player's, so that a launcher that forgot

@@ -116,15 +116,19 @@ DistributionBuild()
     # shellcheck disable=SC2016 # the variables and arguments of that shell
     local steps='
         mkdir -p "$HOME" "$TMPDIR" "$1"
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
         cd "$1"
         cp "$2" "rovella_$3.orig.tar.gz"
         tar -xzf "rovella_$3.orig.tar.gz"
         cp -r "rovella-$3/packaging/debian" "rovella-$3/debian"
         cd "rovella-$3"
         dpkg-buildpackage -us -uc'
-    # Only what a builder's login gives: no display, no Qt platform, no variables of this build.
+    # Only what a builder's login gives: no display, no Qt platform, no variables of this build;
+    # the runtime folder that a login has too, in the scratch folder (Qt would make
+    # /tmp/runtime-nobody for the package's tests and leave it).
     AsOrdinaryUser env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$Scratch/home" \
-        TMPDIR="$Scratch/tmp" LC_ALL=C DEB_BUILD_OPTIONS="parallel=$(nproc) $*" \
+        TMPDIR="$Scratch/tmp" XDG_RUNTIME_DIR="$Scratch/runtime" LC_ALL=C \
+        DEB_BUILD_OPTIONS="parallel=$(nproc) $*" \
         bash -euo pipefail -c "$steps" build "$folder" "$Scratch/orig.tar.gz" "$Version" \
         >"$log" 2>&1 || Fail "dpkg-buildpackage failed; the end of its log:"$'\n'"$(tail -n 60 "$log")"
 }

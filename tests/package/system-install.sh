@@ -82,13 +82,16 @@ installsStartsForAFreshPlayerAndRemovesCleanly()
     mapfile -t owned < <(dpkg-query -L rovella)
     [[ -x /usr/games/rovella ]] || Fail "no launcher in /usr/games"
 
-    # A player who has never played: an empty home, not root, the PATH a Debian login gives. The
-    # home is in /tmp, where he may reach it, whatever folder TMPDIR names.
+    # A player who has never played: a home with nothing of the game, not root, the PATH and the
+    # runtime folder a Debian login gives (this one in the home: Qt would make /tmp/runtime-nobody
+    # and leave it). The home is in /tmp, where he may reach it, whatever folder TMPDIR names.
     PlayerHome=$(mktemp -d /tmp/rovella-player.XXXXXX)
-    chown "$Player:$Player" "$PlayerHome"
+    mkdir -m 700 "$PlayerHome/runtime"
+    chown -R "$Player:$Player" "$PlayerHome"
     setpriv --reuid="$Player" --regid="$Player" --clear-groups \
         env -i HOME="$PlayerHome" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
-        QT_QPA_PLATFORM=offscreen rovella >"$PACKAGE_WORK/game.log" 2>&1 &
+        XDG_RUNTIME_DIR="$PlayerHome/runtime" QT_QPA_PLATFORM=offscreen \
+        rovella >"$PACKAGE_WORK/game.log" 2>&1 &
     GamePid=$!
     local deadline=$(($(Milliseconds) + StartBound))
     until GameRunsFor "$PlayerHome"; do
