@@ -637,8 +637,25 @@ def run(scenarios):
     site, name = sys.argv[1], sys.argv[2]
     if not os.path.exists(os.path.join(site, 'index.html')):
         sys.exit('no site at ' + site)
+    before = left_in_the_test_folder()
     try:
         scenarios[name](site)
     except Unsupported as reason:
         skip('%s in %s: %s' % (name, engine(), reason))
+    added = set(left_in_the_test_folder()) - set(before)
+    # Named by the first level that is new: a folder, not all it holds.
+    left = sorted(path for path in added if os.path.dirname(path) not in added)
+    if left:
+        raise AssertionError('the scenario passed and left in its folder: %s' % ', '.join(left))
     print('passed: %s in %s' % (name, engine()))
+
+
+def left_in_the_test_folder():
+    """What the test's folder holds (its files and folders, its home's included, as paths
+    below it), where the runner names one: a passing scenario adds nothing there, as all that
+    its browsers and their helpers write is in their own folders (Places), removed with them."""
+    root = folder()
+    if not root:
+        return []
+    return [os.path.relpath(os.path.join(parent, name), root)
+            for parent, folders, files in os.walk(root) for name in folders + files]
