@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import threading
 
-from harness import (ENGINE_BOUND, START_BOUND, Browser, Unsupported, scaled, skip,
+from harness import (ENGINE_BOUND, START_BOUND, Browser, Unsupported, ended, scaled, skip,
                      wait_for)
 
 try:
@@ -158,11 +158,7 @@ class Driver(Browser):
                 # out, and Firefox takes seconds to shut down in good order.
                 if self.own_profile:
                     self.process.kill()
-                try:
-                    self.process.wait(timeout=scaled(START_BOUND))
-                except subprocess.TimeoutExpired:
-                    self.process.kill()
-                    self.process.wait()
+                ended(self.process)
                 self.process = None
                 self.log.close()
 

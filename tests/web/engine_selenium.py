@@ -1,9 +1,8 @@
 # What the engines driven by classic WebDriver through Selenium share (Chromium, WebKitGTK):
 # script, navigation, tabs, W3C input actions and the file chooser.
-import subprocess
 import urllib.request
 
-from harness import ANSWER_BOUND, ENGINE_BOUND, START_BOUND, Browser, scaled, skip, wait_for
+from harness import ANSWER_BOUND, ENGINE_BOUND, Browser, ended, scaled, skip, wait_for
 
 try:
     from selenium.common.exceptions import WebDriverException
@@ -39,11 +38,7 @@ class BoundedService:
         except OSError:
             pass
         self.process.terminate()
-        try:
-            self.process.wait(timeout=scaled(START_BOUND))
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        ended(self.process)
         self.process = None
 
 

@@ -10,8 +10,8 @@ import subprocess
 import select
 
 from engine_selenium import BoundedService, SeleniumBrowser, on_a_port_of_its_own
-from harness import (ANSWER_BOUND, START_BOUND, Unsupported, scaled, served_preloads, skip,
-                     wait_for)
+from harness import (ANSWER_BOUND, START_BOUND, Unsupported, ended, scaled, served_preloads,
+                     skip, wait_for)
 
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.remote.webdriver import WebDriver
@@ -120,11 +120,7 @@ class Driver(SeleniumBrowser):
                 self.service = None
             if self.xvfb:
                 self.xvfb.terminate()
-                try:
-                    self.xvfb.wait(timeout=scaled(START_BOUND))
-                except subprocess.TimeoutExpired:
-                    self.xvfb.kill()
-                    self.xvfb.wait()
+                ended(self.xvfb)
                 self.xvfb = None
                 self.xvfb_log.close()
 

@@ -12,6 +12,7 @@ import random
 import shutil
 import signal
 import socketserver
+import subprocess
 import sys
 import tempfile
 import threading
@@ -163,6 +164,16 @@ def say(line):
     print(line, flush=True)
 
 
+def ended(process):
+    """Waits for a process that has been asked to end (or killed), within the bound of an end;
+    kills it after."""
+    try:
+        process.wait(timeout=scaled(START_BOUND))
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def wait_for(condition, what, bound=START_BOUND):
     """Polls condition until it gives a true value, which it returns; fails after bound seconds
     (times the bounds' scale)."""
@@ -196,9 +207,9 @@ def folder():
 
 
 # A socket's path may be 107 bytes long, and a browser makes its sockets in its temporary and
-# runtime folders, some levels deep: a folder whose path is longer than this is reached by a
-# short link.
-SHORT_PATH = 60
+# runtime folders, up to 50 bytes deeper (Chromium's tmp/org.chromium.Chromium.XXXXXX/
+# SingletonSocket): a folder whose path is longer than this is reached by a short link.
+SHORT_PATH = 50
 # What every process of a browser's carries in its environment, so that the ones it started and
 # left running are found and ended with it.
 PLACE_MARK = 'ROVELLA_WEB_PLACE'
@@ -229,7 +240,7 @@ class Places:
 
     def short_link(self):
         parent = os.environ.get('TMPDIR') or ''
-        if not parent or len(parent) > SHORT_PATH - 20 or not os.access(parent, os.W_OK):
+        if not parent or len(parent) > SHORT_PATH - 17 or not os.access(parent, os.W_OK):
             parent = '/tmp'
         while True:
             link = os.path.join(parent, 'rovella-%08x' % random.getrandbits(32))
