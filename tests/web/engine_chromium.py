@@ -5,14 +5,18 @@ import os
 import shutil
 from urllib.parse import urlsplit
 
-from engine_selenium import SeleniumBrowser, on_a_port_of_its_own
-from harness import browser_environment, scale, skip
+from engine_selenium import BoundedService, SeleniumBrowser, on_a_port_of_its_own
+from harness import ENGINE_BOUND, START_BOUND, scaled, skip
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.chrome import service
 
 CHROMIUM = shutil.which('chromium') or '/usr/bin/chromium'
 DRIVER = shutil.which('chromedriver') or '/usr/bin/chromedriver'
+
+
+class Service(BoundedService, service.Service):
+    pass
 
 
 class Driver(SeleniumBrowser):
@@ -31,10 +35,13 @@ class Driver(SeleniumBrowser):
                          '--window-size=%d,%d' % (width, height)]:
             options.add_argument(argument)
         options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        # The driver's wait for its browser (a minute of its own) within the engines' bound.
+        options.add_experimental_option('browserStartupTimeout',
+                                        int(scaled(ENGINE_BOUND) * 1000))
         # A driver whose session fails stops its service.
         self.driver = on_a_port_of_its_own(lambda: webdriver.Chrome(
-            service=Service(DRIVER, env=browser_environment()), options=options))
-        self.driver.set_script_timeout(30 * scale())
+            service=Service(DRIVER, env=self.environment()), options=options))
+        self.driver.set_script_timeout(scaled(START_BOUND))
         # The page's metrics and the scripts before load belong to a tab: a new tab gets them
         # again, as the other engines give them to every tab.
         self.preloads = []

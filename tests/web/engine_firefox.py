@@ -7,7 +7,8 @@ import shutil
 import subprocess
 import threading
 
-from harness import Browser, Unsupported, browser_environment, scale, skip, wait_for
+from harness import (ENGINE_BOUND, START_BOUND, Browser, Unsupported, ended, scaled, skip,
+                     wait_for)
 
 try:
     import websocket
@@ -100,10 +101,12 @@ class Driver(Browser):
              '--remote-debugging-port=0', '--width=%d' % width, '--height=%d' % height,
              'about:blank'],
             stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL,
-            env=browser_environment())
-        address = wait_for(self.listening, 'Firefox\'s remote agent', bound=60)
-        # The agent refuses a handshake that names an origin, as a page's would.
-        self.socket = websocket.create_connection(address + '/session', timeout=60 * scale(),
+            env=self.environment())
+        address = wait_for(self.listening, 'Firefox\'s remote agent', bound=ENGINE_BOUND)
+        # The agent refuses a handshake that names an origin, as a page's would. Each answer
+        # comes within the engines' bound, the new session's the longest.
+        self.socket = websocket.create_connection(address + '/session',
+                                                  timeout=scaled(ENGINE_BOUND),
                                                   suppress_origin=True)
         self.ids = itertools.count(1)
         self.lock = threading.Lock()
@@ -155,11 +158,7 @@ class Driver(Browser):
                 # out, and Firefox takes seconds to shut down in good order.
                 if self.own_profile:
                     self.process.kill()
-                try:
-                    self.process.wait(timeout=30 * scale())
-                except subprocess.TimeoutExpired:
-                    self.process.kill()
-                    self.process.wait()
+                ended(self.process)
                 self.process = None
                 self.log.close()
 
@@ -177,7 +176,7 @@ class Driver(Browser):
         return from_remote(self.call('function () {\n%s\n}' % script, args, False))
 
     def js_async(self, script, *args):
-        bound = 30 * scale()
+        bound = scaled(START_BOUND)
         declaration = ('function () { var args = Array.prototype.slice.call(arguments);'
                        ' return new Promise(function (resolve, reject) {'
                        ' args.push(resolve); setTimeout(function () {'

@@ -1,13 +1,45 @@
 # What the engines driven by classic WebDriver through Selenium share (Chromium, WebKitGTK):
 # script, navigation, tabs, W3C input actions and the file chooser.
-from harness import Browser, skip
+import urllib.request
+
+from harness import ANSWER_BOUND, ENGINE_BOUND, Browser, ended, scaled, skip, wait_for
 
 try:
     from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.remote.command import Command
+    from selenium.webdriver.remote.remote_connection import RemoteConnection
 except ImportError:
     skip('Selenium for Python (python3-selenium) is not installed')
+
+# Every command's answer, a new session's the longest (the driver starts its browser), within
+# the engines' bound; Selenium's own waits for ever.
+RemoteConnection.set_timeout(scaled(ENGINE_BOUND))
+
+
+class BoundedService:
+    """A driver's service (before Selenium's own in the bases) whose start and stop wait within
+    the scaled bounds, not Selenium's fixed ones: its start for the driver to take connections,
+    its stop for its answer to the request to shut down and then for its end."""
+
+    def start(self):
+        self._start_process(self.path)
+        wait_for(lambda: self.assert_process_still_running() or self.is_connectable(),
+                 '%s to take connections' % self.path, bound=ENGINE_BOUND)
+
+    def stop(self):
+        if getattr(self.log_file, 'close', None):
+            self.log_file.close()
+        if self.process is None:
+            return
+        try:
+            urllib.request.urlopen(self.service_url + '/shutdown',
+                                   timeout=scaled(ANSWER_BOUND)).close()
+        except OSError:
+            pass
+        self.process.terminate()
+        ended(self.process)
+        self.process = None
 
 
 def on_a_port_of_its_own(start_session, tries=3):

@@ -7,18 +7,25 @@ import os
 import shutil
 import subprocess
 
-from engine_selenium import SeleniumBrowser, on_a_port_of_its_own
-from harness import Unsupported, browser_environment, scale, served_preloads, skip, wait_for
+import select
+
+from engine_selenium import BoundedService, SeleniumBrowser, on_a_port_of_its_own
+from harness import (ANSWER_BOUND, START_BOUND, Unsupported, ended, scaled, served_preloads,
+                     skip, wait_for)
 
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.remote.webdriver import WebDriver
 from selenium.webdriver.webkitgtk.options import Options
-from selenium.webdriver.webkitgtk.service import Service
+from selenium.webdriver.webkitgtk import service
 
 DRIVER = shutil.which('WebKitWebDriver') or '/usr/bin/WebKitWebDriver'
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
 XVFB = shutil.which('Xvfb') or '/usr/bin/Xvfb'
 XDOTOOL = shutil.which('xdotool') or '/usr/bin/xdotool'
+
+
+class Service(BoundedService, service.Service):
+    pass
 
 # What the page has seen of the X server's mouse: the trusted pointer releases, so that a press is
 # known to have arrived before the scenario looks at what it did, and where the page is on the
@@ -50,7 +57,7 @@ class Driver(SeleniumBrowser):
                               (XVFB, 'xvfb'), (XDOTOOL, 'xdotool')):
             if not os.path.exists(path):
                 skip('%s (%s) is not installed' % (path, package))
-        environment = browser_environment()
+        environment = self.environment()
         environment['DISPLAY'] = self.display = self.start_xvfb(width, height, ratio)
         # GTK's device scale is whole and fixed when the browser starts.
         self.ratio = ratio
@@ -61,8 +68,6 @@ class Driver(SeleniumBrowser):
         with open(os.path.join(config, 'user-dirs.dirs'), 'w') as file:
             file.write('XDG_DOWNLOAD_DIR="%s"\n' % self.downloads)
         environment['XDG_CONFIG_HOME'] = config
-        for name in ('XDG_CACHE_HOME', 'XDG_DATA_HOME'):
-            environment[name] = os.path.join(self.profile, name.lower())
         options = Options()
         options.binary_location = MINIBROWSER
         # Full screen, MiniBrowser shows no bars: its window is the page.
@@ -83,7 +88,7 @@ class Driver(SeleniumBrowser):
         self.driver = on_a_port_of_its_own(start_session)
         # The driver runs on this machine: an upload names the file, as the chooser does.
         self.driver.file_detector = UselessFileDetector()
-        self.driver.set_script_timeout(30 * scale())
+        self.driver.set_script_timeout(scaled(START_BOUND))
         self.resize(width, height, ratio, mobile)
 
     def start_xvfb(self, width, height, ratio):
@@ -94,13 +99,16 @@ class Driver(SeleniumBrowser):
         self.xvfb = subprocess.Popen(
             [XVFB, '-displayfd', str(write), '-screen', '0', screen, '-nolisten', 'tcp',
              '-noreset'], pass_fds=(write,), stdout=self.xvfb_log, stderr=subprocess.STDOUT,
-            stdin=subprocess.DEVNULL)
+            stdin=subprocess.DEVNULL, env=self.environment())
         os.close(write)
-        # Xvfb writes the display's number once it takes connections.
+        # Xvfb writes the display's number once it takes connections, and its end closes the
+        # pipe.
         with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
+            ready, _, _ = select.select([pipe], [], [], scaled(START_BOUND))
+            number = pipe.readline().strip() if ready else ''
         if not number:
-            raise AssertionError('Xvfb did not start: see ' + self.xvfb_log.name)
+            raise AssertionError('Xvfb did not start within %.0f s: see %s'
+                                 % (scaled(START_BOUND), self.xvfb_log.name))
         return ':' + number
 
     def stop(self):
@@ -112,7 +120,7 @@ class Driver(SeleniumBrowser):
                 self.service = None
             if self.xvfb:
                 self.xvfb.terminate()
-                self.xvfb.wait()
+                ended(self.xvfb)
                 self.xvfb = None
                 self.xvfb_log.close()
 
@@ -163,7 +171,8 @@ class Driver(SeleniumBrowser):
 
     def xdotool(self, *arguments):
         subprocess.run([XDOTOOL] + [str(a) for a in arguments], check=True,
-                       env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.DEVNULL)
+                       env=dict(self.environment(), DISPLAY=self.display),
+                       stdin=subprocess.DEVNULL, timeout=scaled(ANSWER_BOUND))
 
     def actions(self, sources):
         if all(source['type'] != 'pointer' for source in sources):

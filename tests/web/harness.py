@@ -8,8 +8,11 @@ import gzip
 import http.server
 import importlib
 import os
+import random
 import shutil
+import signal
 import socketserver
+import subprocess
 import sys
 import tempfile
 import threading
@@ -140,10 +143,41 @@ def scale():
     return value if value > 0 else 1.0
 
 
-def wait_for(condition, what, bound=30.0):
+# The bounds of the waits, in seconds before the scale, as tests/support/bounds.sh gives them to
+# the shell's tests: the page answers input (a menu, a box, a step of a ball); something starts
+# or ends (a page, a whole turn); and a browser engine or its driver starts, answers a command or
+# ends, which costs many seconds of one core's work at its first start in a fresh profile, and
+# more on a busy core.
+ANSWER_BOUND = 15
+START_BOUND = 30
+ENGINE_BOUND = 120
+
+
+def scaled(seconds):
+    """A bound in seconds times the bounds' scale."""
+    return seconds * scale()
+
+
+def say(line):
+    """A line of the test's output, at once: what a test says comes in the order it happened,
+    beside the output of the tools it runs."""
+    print(line, flush=True)
+
+
+def ended(process):
+    """Waits for a process that has been asked to end (or killed), within the bound of an end;
+    kills it after."""
+    try:
+        process.wait(timeout=scaled(START_BOUND))
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def wait_for(condition, what, bound=START_BOUND):
     """Polls condition until it gives a true value, which it returns; fails after bound seconds
     (times the bounds' scale)."""
-    bound *= scale()
+    bound = scaled(bound)
     deadline = time.monotonic() + bound
     while True:
         value = condition()
@@ -170,6 +204,124 @@ def folder():
     """Where a browser keeps its profile and downloads: the test's own folder when the runner
     names one (ROVELLA_WEB_FOLDER), else the system's temporary folder."""
     return os.environ.get('ROVELLA_WEB_FOLDER') or None
+
+
+# A socket's path may be 107 bytes long, and a browser makes its sockets in its temporary and
+# runtime folders, up to 50 bytes deeper (Chromium's tmp/org.chromium.Chromium.XXXXXX/
+# SingletonSocket): a folder whose path is longer than this is reached by a short link.
+SHORT_PATH = 50
+# What every process of a browser's carries in its environment, so that the ones it started and
+# left running are found and ended with it.
+PLACE_MARK = 'ROVELLA_WEB_PLACE'
+
+
+class Places:
+    """A folder of a program's own in parent (the test's folder when None, see folder()), and in
+    it the program's home, runtime folder and temporary folder, so that what it writes there
+    stays inside the test's folder. Where that folder's path is too long for a socket's, the
+    runtime and temporary folders are reached by a short link in TMPDIR, or in /tmp where
+    TMPDIR's own path is long; the link goes with remove().
+
+    remove() ends what the program left running and takes the folder away; after a failure it
+    keeps the folder, for a look at the program's logs, and takes away the link alone."""
+
+    def __init__(self, name, parent=None):
+        self.root = tempfile.mkdtemp(prefix=name + '-', dir=parent or folder())
+        self.link = None
+        short = self.root
+        if len(short) > SHORT_PATH:
+            self.link = short = self.short_link()
+        self.home = os.path.join(self.root, 'home')
+        self.runtime = os.path.join(short, 'runtime')
+        self.temporary = os.path.join(short, 'tmp')
+        os.mkdir(self.home)
+        os.mkdir(self.runtime, 0o700)
+        os.mkdir(self.temporary)
+
+    def short_link(self):
+        parent = os.environ.get('TMPDIR') or ''
+        if not parent or len(parent) > SHORT_PATH - 17 or not os.access(parent, os.W_OK):
+            parent = '/tmp'
+        while True:
+            link = os.path.join(parent, 'rovella-%08x' % random.getrandbits(32))
+            try:
+                os.symlink(self.root, link)
+                return link
+            except FileExistsError:
+                continue
+
+    def environment(self, base=None):
+        """base (the browsers' environment by default) with the home, the XDG folders, the
+        runtime and temporary folders here, and no session bus: the desktop's, if any, is not
+        the test's, and none is started for it."""
+        environment = dict(base if base is not None else browser_environment())
+        environment.update({
+            'HOME': self.home, 'TMPDIR': self.temporary, 'XDG_RUNTIME_DIR': self.runtime,
+            'XDG_CONFIG_HOME': os.path.join(self.home, '.config'),
+            'XDG_CACHE_HOME': os.path.join(self.home, '.cache'),
+            'XDG_DATA_HOME': os.path.join(self.home, '.local', 'share'),
+            'DBUS_SESSION_BUS_ADDRESS': 'unix:path=' + os.path.join(self.runtime, 'no-bus'),
+            'NO_AT_BRIDGE': '1',
+            PLACE_MARK: self.root})
+        return environment
+
+    def processes(self):
+        """The processes still running that carry this folder's mark."""
+        mark = ('%s=%s' % (PLACE_MARK, self.root)).encode()
+        found = []
+        for entry in os.listdir('/proc'):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open('/proc/%s/environ' % entry, 'rb') as file:
+                    if mark in file.read().split(b'\0'):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
+    def end_processes(self):
+        """Ends what the program left running (a crash reporter, a helper that outlives its
+        browser): a few seconds to end on its own, then a signal to end, then one that kills."""
+        try:
+            wait_for(lambda: not self.processes(), 'the processes of %s to end' % self.root,
+                     bound=5)
+            return
+        except AssertionError:
+            pass
+        for sent in (signal.SIGTERM, signal.SIGKILL):
+            for pid in self.processes():
+                say('%d, left running by the browser, is sent %s' % (pid, sent.name))
+                try:
+                    os.kill(pid, sent)
+                except OSError:
+                    pass
+            try:
+                wait_for(lambda: not self.processes(), 'the processes of %s to end' % self.root,
+                         bound=ANSWER_BOUND)
+                return
+            except AssertionError:
+                if sent == signal.SIGKILL:
+                    raise
+
+    def remove(self, keep=False):
+        try:
+            self.end_processes()
+        finally:
+            if self.link:
+                os.unlink(self.link)
+                self.link = None
+            if not keep:
+                shutil.rmtree(self.root)
+
+
+def failure_under_way():
+    """Whether the code that calls is running because of a failure: in a finally clause or an
+    exit that an exception passes through, other than a skip."""
+    kind, error, _ = sys.exc_info()
+    if kind is None or issubclass(kind, Unsupported):
+        return False
+    return not (issubclass(kind, SystemExit) and error.code == SKIP)
 
 
 # The keys that press_key knows, as WebDriver names them; "Shift+Tab" holds the first while it
@@ -219,18 +371,43 @@ class Browser:
         return super().__new__(cls)
 
     def __init__(self, width=520, height=420, ratio=1.0, mobile=False, profile=None):
-        self.profile = profile or tempfile.mkdtemp(prefix='rovella-%s-' % self.engine,
-                                                   dir=folder())
-        self.own_profile = profile is None
-        self.downloads = os.path.join(self.profile, 'downloads')
-        os.makedirs(self.downloads, exist_ok=True)
         # A start that fails half-way (a page size the engine cannot give is a skip from here)
         # has no caller to quit it: what it started so far (an X server, a browser) ends here.
-        try:
-            self.start(width, height, ratio, mobile)
-        except BaseException:
-            self.quit()
-            raise
+        # An engine slow to start on a busy machine (its first start in a fresh profile is many
+        # seconds of one core's work) may miss its bound: it is started once more, from a fresh
+        # folder, and the test's output says so. Only the start is tried again; the page and
+        # the game are never.
+        self.given_profile = profile
+        self.own_profile = profile is None
+        for attempt in (1, 2):
+            self.make_places()
+            try:
+                self.start(width, height, ratio, mobile)
+                return
+            except Unsupported:
+                self.quit(keep=False)
+                raise
+            except Exception as error:
+                self.quit(keep=attempt == 2)
+                if attempt == 2:
+                    raise
+                say('%s did not start (%s: %s); it is started once more'
+                    % (self.engine, type(error).__name__, str(error).strip()[:500]))
+            except BaseException:
+                self.quit()
+                raise
+
+    def make_places(self):
+        self.places = Places('rovella-' + self.engine)
+        self.profile = self.given_profile or os.path.join(self.places.root, 'profile')
+        self.downloads = os.path.join(self.profile, 'downloads')
+        os.makedirs(self.downloads, exist_ok=True)
+
+    def environment(self):
+        """The environment that the browser and its driver start with: the browsers' own
+        (browser_environment) with a home, a runtime and a temporary folder in the browser's
+        folder, removed with it."""
+        return self.places.environment()
 
     # What each driver gives.
     def start(self, width, height, ratio, mobile):
@@ -305,12 +482,47 @@ class Browser:
                                  " window.Module && Module.FS && !Module.RovellaPage.Holding());"),
                  'the board drawn')
 
-    def quit(self):
+    def hold_timers(self):
+        """From now on the page's timers that come due wait until release_timers: a program
+        that sleeps (a ball's step, a pause of its turn) stays asleep where it is, however
+        slowly the test goes on, and wakes as it would have once they are released. Its pauses
+        are its own: only their ends are held back."""
+        self.js("""
+            var timers = window.rovellaTimers;
+            if (!timers) {
+              timers = window.rovellaTimers = {held: false, due: [], real: window.setTimeout};
+              window.setTimeout = function (callback, delay) {
+                var rest = Array.prototype.slice.call(arguments, 2);
+                var run = function () { callback.apply(window, rest); };
+                return timers.real.call(window, function () {
+                  if (timers.held) timers.due.push(run); else run();
+                }, delay);
+              };
+            }
+            timers.held = true;""")
+
+    def timers_held(self):
+        """How many of the page's timers have come due and wait for release_timers."""
+        return self.js('return window.rovellaTimers ? window.rovellaTimers.due.length : 0;')
+
+    def release_timers(self):
+        """Lets the held timers run, in the order they came due, each in a task of its own."""
+        self.js("""
+            var timers = window.rovellaTimers;
+            timers.held = false;
+            timers.due.splice(0).forEach(function (run) { timers.real.call(window, run, 0); });""")
+
+    def quit(self, keep=None):
+        """Ends the browser and all it started, and removes its folder; after a failure (keep
+        None: while an exception other than a skip passes) the folder stays, with the logs."""
+        if keep is None:
+            keep = failure_under_way()
         try:
             self.stop()
         finally:
-            if self.own_profile:
-                shutil.rmtree(self.profile, ignore_errors=True)
+            places, self.places = getattr(self, 'places', None), None
+            if places:
+                places.remove(keep)
 
     # What the page shows.
     def scale(self):
@@ -436,8 +648,25 @@ def run(scenarios):
     site, name = sys.argv[1], sys.argv[2]
     if not os.path.exists(os.path.join(site, 'index.html')):
         sys.exit('no site at ' + site)
+    before = left_in_the_test_folder()
     try:
         scenarios[name](site)
     except Unsupported as reason:
         skip('%s in %s: %s' % (name, engine(), reason))
+    added = set(left_in_the_test_folder()) - set(before)
+    # Named by the first level that is new: a folder, not all it holds.
+    left = sorted(path for path in added if os.path.dirname(path) not in added)
+    if left:
+        raise AssertionError('the scenario passed and left in its folder: %s' % ', '.join(left))
     print('passed: %s in %s' % (name, engine()))
+
+
+def left_in_the_test_folder():
+    """What the test's folder holds (its files and folders, its home's included, as paths
+    below it), where the runner names one: a passing scenario adds nothing there, as all that
+    its browsers and their helpers write is in their own folders (Places), removed with them."""
+    root = folder()
+    if not root:
+        return []
+    return [os.path.relpath(os.path.join(parent, name), root)
+            for parent, folders, files in os.walk(root) for name in folders + files]

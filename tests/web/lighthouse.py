@@ -9,7 +9,7 @@ import shutil
 import subprocess
 import sys
 
-from harness import Server, scale, skip
+from harness import Places, Server, failure_under_way, scale, skip
 
 CHROMIUM = shutil.which('chromium') or '/usr/bin/chromium'
 ASSERTED = ('accessibility', 'best-practices', 'seo')
@@ -27,8 +27,10 @@ def audit(lighthouse, site, folder, categories):
     if os.geteuid() == 0:
         flags += ' --no-sandbox'
     server = Server(site, gzip_files=True)
+    # Chromium's home, runtime and temporary folders (its profile among them) are the test's.
+    places = Places('lighthouse', folder)
     try:
-        environment = dict(os.environ, CHROME_PATH=CHROMIUM)
+        environment = places.environment(dict(os.environ, CHROME_PATH=CHROMIUM))
         subprocess.run([lighthouse, server.url, '--quiet', '--output=json',
                         '--output-path=' + report, '--form-factor=mobile',
                         '--only-categories=' + ','.join(categories),
@@ -38,6 +40,7 @@ def audit(lighthouse, site, folder, categories):
                        timeout=240 * scale())
     finally:
         server.stop()
+        places.remove(keep=failure_under_way())
     with open(report, encoding='utf-8') as file:
         return json.load(file)
 

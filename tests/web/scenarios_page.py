@@ -181,11 +181,17 @@ def command_chosen_by_keyboard_during_a_walk_runs_after_the_turn(site):
     with session(site) as (_, browser):
         cells = snake(1)
         load_board(browser, cells)
+        # The ball sleeps between two steps of its walk for as long as the keys take.
+        browser.hold_timers()
         browser.click_cell(0, 0)
         browser.click_cell(8, 8)
+        wait_for(browser.timers_held, 'the ball asleep between two steps of its walk')
         for key in ('F10', 'Left', 'Up', 'Enter'):
             browser.press_key(key)
+        wait_for(lambda: open_list(browser) is None, 'the menu closed by Enter')
         expect((8, 8) not in browser.board(), 'the walk was over before the keys')
+        expect(browser.dialog() is None, 'the box came during the walk')
+        browser.release_timers()
         browser.wait_dialog('the about box chosen during the walk')
         board = browser.board()
         expect((8, 8) in board and len(board) >= len(cells) + 3 - 5,

@@ -21,14 +21,24 @@ def cells_of(saved):
 
 def walk_the_snake(browser, loaded=False):
     """Loads the winding board, unless it is there, and sends its ball on the long way to
-    (8, 8); gives the board."""
+    (8, 8), where it stays asleep between two steps until the page's timers are released, as
+    long as the scenario takes to choose its command; gives the board."""
     cells = snake(1)
     if not loaded:
         load_board(browser, cells)
     watch_the_far_corner_and_the_box(browser)
+    browser.hold_timers()
     browser.click_cell(0, 0)
     browser.click_cell(8, 8)
+    wait_for(browser.timers_held, 'the ball asleep between two steps of its walk')
     return cells
+
+
+def wake_the_walk(browser, what):
+    """The command chosen while the ball sleeps has not run yet; the walk goes on."""
+    expect((8, 8) not in browser.board(), 'the walk was over before %s' % what)
+    expect(browser.dialog() is None, 'the box of %s came during the walk' % what)
+    browser.release_timers()
 
 
 def watch_the_far_corner_and_the_box(browser):
@@ -44,7 +54,12 @@ def watch_the_far_corner_and_the_box(browser):
         };
         new MutationObserver(function () {
           if (document.querySelector('dialog.rovella-box')) note('the box');
-        }).observe(document.body, { childList: true });""".replace('arguments[0]', str(BACKGROUND)))
+        }).observe(document.body, { childList: true });
+        // What the page's own scripts put in the program's queue (an upload's load).
+        var push = page.Push;
+        window.rovellaPushed = 0;
+        page.Push = function () { ++window.rovellaPushed; return push.apply(this, arguments); };
+        """.replace('arguments[0]', str(BACKGROUND)))
 
 
 def after_the_turn(browser, cells, what, replaces_board=False):
@@ -99,7 +114,10 @@ def box_commands_chosen_during_a_walk_run_after_the_turn(site):
                 kept = browser.saved()
             cells = walk_the_snake(browser, loaded=loading)
             browser.choose(menu, item)
-            expect((8, 8) not in browser.board(), 'the walk was over before %s' % item)
+            wait_for(lambda: browser.js("return !document.querySelector("
+                                        "'.rovella-list:not([hidden])');"),
+                     'the menu closed by the choice of ' + item)
+            wake_the_walk(browser, item)
             caption, text, icon, board = after_the_turn(browser, cells, 'the box of ' + item,
                                                         replaces_board=loading)
             expect((caption, text, icon) == ('rovella', message, False),
@@ -143,7 +161,9 @@ def uploads_during_a_walk_load_after_the_turn(site):
                 with open(path, 'wb') as file:
                     file.write(content)
                 browser.upload(path)
-                expect((8, 8) not in browser.board(), 'the walk was over before the upload')
+                wait_for(lambda: browser.js('return window.rovellaPushed;') > 0,
+                         'the upload\'s load in the program\'s queue')
+                wake_the_walk(browser, 'the upload')
                 _, text, icon, board = after_the_turn(browser, cells, 'the box of the upload',
                                                       replaces_board=taken)
             expect(text.startswith(message) and icon == (not taken),
@@ -195,7 +215,8 @@ def error_box_in_the_middle_of_a_turn_and_the_game_goes_on(site):
 SCENARIOS = {name: function for name, function in globals().items()
              if callable(function) and function.__module__ == '__main__' and
              function.__code__.co_argcount == 1 and
-             name not in ('cells_of', 'walk_the_snake', 'after_the_turn', 'goes_on', 'expect',
+             name not in ('cells_of', 'walk_the_snake', 'wake_the_walk', 'after_the_turn',
+                          'goes_on', 'expect',
                           'snake',
                           'load_board', 'session')}
 
