@@ -50,8 +50,11 @@ add_dependencies(rovella rovella_may_suspend)
 target_link_options(rovella PRIVATE "-sASYNCIFY_ONLY=@${ROVELLA_MAY_SUSPEND}")
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS ${ROVELLA_MAY_SUSPEND})
 # Emscripten's minifier takes the white space out of the program's script but keeps its names;
-# Debian's Terser shortens the script's own names too (a sixth less, gzipped).
+# Debian's Terser shortens the script's own names too (a sixth less, gzipped), and the site's
+# script's.
+set(ROVELLA_MINIFY "")
 if(EXISTS /usr/share/nodejs/terser/main.js)
+    set(ROVELLA_MINIFY -DMINIFY=${PROJECT_SOURCE_DIR}/cmake/web/minify.js)
     add_custom_command(TARGET rovella POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node
             ${PROJECT_SOURCE_DIR}/cmake/web/minify.js $<TARGET_FILE:rovella>
@@ -106,8 +109,9 @@ list(TRANSFORM page_sources PREPEND ${ROVELLA_WEB_DIR}/)
 add_custom_command(OUTPUT ${ROVELLA_SITE_DIR}/index.html ${ROVELLA_SITE_DIR}/service-worker.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${ROVELLA_WEB_DIR} -DPROGRAM=${ROVELLA_PROGRAM_DIR}
         -DSITE=${ROVELLA_SITE_DIR} -DVERSION=${PROJECT_VERSION} "-DFILES=${served}"
-        -P ${PROJECT_SOURCE_DIR}/cmake/web/StampSite.cmake
-    DEPENDS ${page_sources} ${PROJECT_SOURCE_DIR}/cmake/web/StampSite.cmake ${copies} rovella
+        ${ROVELLA_MINIFY} -P ${PROJECT_SOURCE_DIR}/cmake/web/StampSite.cmake
+    DEPENDS ${page_sources} ${PROJECT_SOURCE_DIR}/cmake/web/StampSite.cmake
+        ${PROJECT_SOURCE_DIR}/cmake/web/minify.js ${copies} rovella
     VERBATIM)
 add_custom_target(site ALL DEPENDS ${copies} ${ROVELLA_SITE_DIR}/index.html
     ${ROVELLA_SITE_DIR}/service-worker.js rovella)

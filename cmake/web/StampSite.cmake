@@ -4,7 +4,8 @@
 # an older script it keeps in any cache of its own, the worker changes whenever the site does,
 # and two builds of one source agree.
 # cmake -DSOURCE=<resources/web> -DPROGRAM=<the program's folder> -DSITE=<the site's folder>
-#       -DVERSION=… -DFILES=<the site's other files, relative> -P …
+#       -DVERSION=… -DFILES=<the site's other files, relative> [-DMINIFY=<minify.js>] -P …
+# With MINIFY, the site's script is made smaller as the program's is.
 
 # The file given a name of its contents in the site; VARIABLE gets the name.
 function(content_named variable source stem extension)
@@ -26,6 +27,13 @@ content_named(ROVELLA_PROGRAM_SCRIPT "${PROGRAM}/rovella.js" rovella js)
 content_named(ROVELLA_STYLE "${SOURCE}/rovella.css" rovella css)
 set(ROVELLA_VERSION ${VERSION})
 configure_file("${SOURCE}/site.js" "${PROGRAM}/site.js" @ONLY)
+if(MINIFY)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node
+        "${MINIFY}" "${PROGRAM}/site.js" RESULT_VARIABLE minified)
+    if(NOT minified EQUAL 0)
+        message(FATAL_ERROR "the site's script was not made smaller")
+    endif()
+endif()
 content_named(ROVELLA_SITE_SCRIPT "${PROGRAM}/site.js" site js)
 configure_file("${SOURCE}/index.html" "${SITE}/index.html" @ONLY)
 

@@ -16,7 +16,8 @@ self.addEventListener('install', function (Event) {
   // put up with the dates they were made). A file named by its contents is current wherever it
   // is kept, so that a first visit does not fetch the program twice.
   var Fresh = Files.map(function (Name) {
-    return new Request(Name, { cache: /\.[0-9a-f]{12}\.[a-z]+$/.test(Name) ? 'default' : 'reload' });
+    var Named = /\.[0-9a-f]{12}\.[a-z]+$/.test(Name);
+    return new Request(Name, { cache: Named ? 'default' : 'reload' });
   });
   var Work = [caches.open(Store).then(function (Cache) { return Cache.addAll(Fresh); })];
   if (Event.addRoutes) {
