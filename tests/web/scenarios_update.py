@@ -4,6 +4,7 @@
 # page's own work in the program's turn (a load put off until the turn ends, a download behind a
 # save, the storage's and the chosen file's failures, the file controls before the program).
 # Run: scenarios_update.py SITE SCENARIO
+import contextlib
 import hashlib
 import http.server
 import os
@@ -142,6 +143,40 @@ def running_version(browser):
     return browser.js('return document.documentElement.dataset.version || "1.0 as released";')
 
 
+@contextlib.contextmanager
+def browsing(served):
+    """A browser and the server of the served folder."""
+    server = Server(served)
+    browser = Browser()
+    try:
+        yield server, browser
+    finally:
+        browser.quit()
+        server.stop()
+
+
+NEXT = '9.0.0'
+
+
+@contextlib.contextmanager
+def beside_another_build(site, mark):
+    """The site built here, served from a folder of the test's own as docs/web.md asks of a
+    host and played in a tab with its worker in charge, and another build of version NEXT ready
+    to be put up in its place: (the served folder, the other build's folder, its files named by
+    their contents, the server, the browser)."""
+    host_as_documented()
+    with tempfile.TemporaryDirectory(dir=folder()) as place:
+        served = os.path.join(place, 'served')
+        newer = os.path.join(place, 'newer')
+        named = another_build(site, newer, NEXT, mark)
+        shutil.copytree(site, served)
+        with browsing(served) as (server, browser):
+            browser.open(server.url)
+            wait_for(lambda: browser.js('return !!navigator.serviceWorker.controller;'),
+                     'the service worker in charge of the page')
+            yield served, newer, named, server, browser
+
+
 def stores(browser):
     return browser.js_async("var done = arguments[arguments.length - 1];"
                             "caches.keys().then(done, function () { done(null); });")
@@ -185,9 +220,7 @@ def a_tab_of_the_first_release_cannot_destroy_the_newest_save(site):
     with tempfile.TemporaryDirectory(dir=folder()) as place:
         served = os.path.join(place, 'served')
         unpacked_first_release(served)
-        server = Server(served)
-        browser = Browser()
-        try:
+        with browsing(served) as (server, browser):
             first = 0
             browser.open(server.url)
             expect(running_version(browser) == '1.0 as released', 'the first release runs')
@@ -221,89 +254,58 @@ def a_tab_of_the_first_release_cannot_destroy_the_newest_save(site):
             browser.reload()
             load(browser)
             expect(browser.saved() == mine, 'a save in the old tab took the newest one\'s place')
-        finally:
-            browser.quit()
-            server.stop()
 
 
 def a_newer_version_is_said_and_the_older_tab_keeps_the_one_save(site):
-    host_as_documented()
-    with tempfile.TemporaryDirectory(dir=folder()) as place:
-        served = os.path.join(place, 'served')
-        newer = os.path.join(place, 'newer')
-        another_build(site, newer, '9.0.0', 'newer')
-        shutil.copytree(site, served)
-        server = Server(served)
-        browser = Browser()
-        try:
-            older = 0
-            browser.open(server.url)
-            wait_for(lambda: browser.js('return !!navigator.serviceWorker.controller;'),
-                     'the service worker in charge of the page')
-            newer_line = lambda: browser.js(
-                "var l = document.getElementById('rovella-newer');"
-                "return l && !l.hidden && l.getClientRects().length ? l.textContent : null;")
-            expect(newer_line() is None, 'the newest version says there is a newer one')
-            expect('Версия ' + site_version(site) in browser.js('return document.body.innerText;'),
-                   'the page does not show its version')
-            put_up(newer, served)
-            newest = browser.new_tab()
-            browser.open(server.url)
-            wait_for_version(browser, '9.0.0')
-            browser.switch_tab(older)
-            expect(wait_for(newer_line, 'the line of a newer version in the older tab') == NEWER,
-                   'the older tab says %r' % newer_line())
-            # Both tabs go on with the one Save.txt.
-            browser.switch_tab(newest)
-            expect(newer_line() is None, 'the newest tab says there is a newer one')
-            saved = new_game_saved(browser)
-            browser.switch_tab(older)
-            expect(load(browser) == ('Игра загружена', False), 'the older tab\'s load')
-            expect(browser.saved() == saved, 'the older tab loaded another file')
-            saved = new_game_saved(browser)
-            browser.switch_tab(newest)
-            expect(load(browser) == ('Игра загружена', False), 'the newest tab\'s load')
-            expect(browser.saved() == saved, 'the newest tab loaded another file')
-        finally:
-            browser.quit()
-            server.stop()
+    with beside_another_build(site, 'newer') as (served, newer, _, server, browser):
+        older = 0
+        newer_line = lambda: browser.js(
+            "var l = document.getElementById('rovella-newer');"
+            "return l && !l.hidden && l.getClientRects().length ? l.textContent : null;")
+        expect(newer_line() is None, 'the newest version says there is a newer one')
+        expect('Версия ' + site_version(site) in browser.js('return document.body.innerText;'),
+               'the page does not show its version')
+        put_up(newer, served)
+        newest = browser.new_tab()
+        browser.open(server.url)
+        wait_for_version(browser, NEXT)
+        browser.switch_tab(older)
+        expect(wait_for(newer_line, 'the line of a newer version in the older tab') == NEWER,
+               'the older tab says %r' % newer_line())
+        # Both tabs go on with the one Save.txt.
+        browser.switch_tab(newest)
+        expect(newer_line() is None, 'the newest tab says there is a newer one')
+        saved = new_game_saved(browser)
+        browser.switch_tab(older)
+        expect(load(browser) == ('Игра загружена', False), 'the older tab\'s load')
+        expect(browser.saved() == saved, 'the older tab loaded another file')
+        saved = new_game_saved(browser)
+        browser.switch_tab(newest)
+        expect(load(browser) == ('Игра загружена', False), 'the newest tab\'s load')
+        expect(browser.saved() == saved, 'the newest tab loaded another file')
 
 
 def a_site_put_up_with_older_dates_runs_whole_at_the_next_visit(site):
     # The site built here runs; another build, its files dated a year earlier (as a release's
     # zip dates them), is put up over it.
-    host_as_documented()
-    with tempfile.TemporaryDirectory(dir=folder()) as place:
-        served = os.path.join(place, 'served')
-        newer = os.path.join(place, 'newer')
-        named = another_build(site, newer, '9.0.0', 'released')
-        shutil.copytree(site, served)
-        server = Server(served)
-        browser = Browser()
-        try:
-            browser.open(server.url)
-            wait_for(lambda: browser.js('return !!navigator.serviceWorker.controller;'),
-                     'the service worker in charge of the page')
-            a_year_ago = os.stat(os.path.join(served, 'index.html')).st_mtime - 365 * 86400
-            put_up(newer, served, dated=a_year_ago)
-            wait_for_version(browser, '9.0.0')
-            loaded = browser.js("""
-                return [window.rovellaMark || '',
-                        Array.from(document.querySelectorAll('script[src]'))
-                          .map(function (s) { return s.getAttribute('src'); }),
-                        Array.from(document.styleSheets).map(function (s) {
-                          return s.href ? s.href.split('/').pop() : ''; }),
-                        getComputedStyle(document.querySelector('.rovella-version'))
-                          .position];""")
-            expect(loaded[0] == 'released' * 2, 'the scripts that ran carry %r' % loaded[0])
-            # The tests' own script that WebKit's server puts in the page aside.
-            ran = {name for name in loaded[1] + loaded[2] if CONTENT_NAMED.match(name)}
-            expect(ran == set(named), 'the page ran %r, not %r' % (sorted(ran), named))
-            expect(loaded[3] == 'fixed', 'the newer style sheet does not hold')
-            expect(len(browser.board()) == 3, 'the newer site plays: %s' % browser.board())
-        finally:
-            browser.quit()
-            server.stop()
+    with beside_another_build(site, 'released') as (served, newer, named, _, browser):
+        a_year_ago = os.stat(os.path.join(served, 'index.html')).st_mtime - 365 * 86400
+        put_up(newer, served, dated=a_year_ago)
+        wait_for_version(browser, NEXT)
+        loaded = browser.js("""
+            return [window.rovellaMark || '',
+                    Array.from(document.querySelectorAll('script[src]'))
+                      .map(function (s) { return s.getAttribute('src'); }),
+                    Array.from(document.styleSheets).map(function (s) {
+                      return s.href ? s.href.split('/').pop() : ''; }),
+                    getComputedStyle(document.querySelector('.rovella-version'))
+                      .position];""")
+        expect(loaded[0] == 'released' * 2, 'the scripts that ran carry %r' % loaded[0])
+        # The tests' own script that WebKit's server puts in the page aside.
+        ran = {name for name in loaded[1] + loaded[2] if CONTENT_NAMED.match(name)}
+        expect(ran == set(named), 'the page ran %r, not %r' % (sorted(ran), named))
+        expect(loaded[3] == 'fixed', 'the newer style sheet does not hold')
+        expect(len(browser.board()) == 3, 'the newer site plays: %s' % browser.board())
 
 
 # Every timer of the page held while window.rovellaHeld is true, and run once it is released
@@ -366,9 +368,7 @@ def store(browser, content):
 
 def a_load_put_off_until_the_turn_ends_reads_the_storage_then(site):
     other = {(4, 4): 6, (5, 4): 1}
-    server = Server(site)
-    browser = Browser()
-    try:
+    with browsing(site) as (server, browser):
         browser.before_load(TIMERS)
         browser.open(server.url)
         load_board(browser, WALKER)
@@ -380,15 +380,10 @@ def a_load_put_off_until_the_turn_ends_reads_the_storage_then(site):
         expect(text == 'Игра загружена', 'the load says %r' % text)
         browser.close_dialog()
         wait_for(lambda: browser.board() == set(other), 'the board stored during the walk')
-    finally:
-        browser.quit()
-        server.stop()
 
 
 def a_download_waits_behind_a_save_chosen_before_it(site):
-    server = Server(site)
-    browser = Browser()
-    try:
+    with browsing(site) as (server, browser):
         browser.before_load(TIMERS)
         browser.open(server.url)
         load_board(browser, WALKER)
@@ -409,9 +404,6 @@ def a_download_waits_behind_a_save_chosen_before_it(site):
             got = file.read()
         expect(got == stored(browser) and got != before,
                'the download gave %r, not the save chosen before it' % got)
-    finally:
-        browser.quit()
-        server.stop()
 
 
 # The storage's connection, as the page opens it, watched: each one is listed, with whether it
@@ -449,9 +441,7 @@ WATCHED_STORAGE = """
 
 
 def a_connection_that_fails_is_closed_and_a_closed_one_opened_again(site):
-    server = Server(site)
-    browser = Browser()
-    try:
+    with browsing(site) as (server, browser):
         browser.before_load(WATCHED_STORAGE)
         browser.open(server.url)
         live = lambda: browser.js('return rovellaConnections.filter(function (db) {'
@@ -467,9 +457,6 @@ def a_connection_that_fails_is_closed_and_a_closed_one_opened_again(site):
         expect(load(browser) == (UNREADABLE, True), 'the failed read of the storage')
         expect(load(browser) == ('Игра загружена', False), 'the load after the failed read')
         expect(live() == 1, '%d connections of the page are open' % live())
-    finally:
-        browser.quit()
-        server.stop()
 
 
 # The program's start held until window.rovellaStart() is called.
@@ -492,9 +479,7 @@ CHOOSE = """
 
 def a_file_chosen_before_the_program_runs_waits_for_it(site):
     cells = {(2, 6): 5, (7, 1): 2}
-    server = Server(site)
-    browser = Browser()
-    try:
+    with browsing(site) as (server, browser):
         browser.before_load(HELD_START)
         browser.open(server.url, painted=False)
         wait_for(lambda: browser.js("return !!document.querySelector('.rovella-stand-in');"),
@@ -510,18 +495,13 @@ def a_file_chosen_before_the_program_runs_waits_for_it(site):
         expect((text, icon) == ('Игра загружена', False), 'the load says %r' % text)
         browser.close_dialog()
         wait_for(lambda: browser.board() == set(cells), 'the chosen file\'s board')
-    finally:
-        browser.quit()
-        server.stop()
 
 
 def the_same_file_chosen_twice_loads_twice(site):
     cells = {(1, 1): 4, (2, 2): 4}
     with tempfile.TemporaryDirectory(dir=folder()) as place:
         path = written(place, save_text(cells))
-        server = Server(site)
-        browser = Browser()
-        try:
+        with browsing(site) as (server, browser):
             browser.open(server.url)
             for time in ('first', 'second'):
                 _, text, icon = upload_path(browser, path)
@@ -531,9 +511,6 @@ def the_same_file_chosen_twice_loads_twice(site):
                 wait_for(lambda: browser.board() == set(cells), 'the file\'s board')
                 browser.choose('Игра', 'Новая игра')
                 wait_for(lambda: len(browser.board()) == 3, 'a new game\'s three balls')
-        finally:
-            browser.quit()
-            server.stop()
 
 
 def a_chosen_file_that_cannot_be_read_is_a_read_error(site):
@@ -542,9 +519,7 @@ def a_chosen_file_that_cannot_be_read_is_a_read_error(site):
           return Promise.reject(new DOMException('the planted failure', 'NotReadableError'));
         };"""
     with tempfile.TemporaryDirectory(dir=folder()) as place:
-        server = Server(site)
-        browser = Browser()
-        try:
+        with browsing(site) as (server, browser):
             browser.before_load(unreadable)
             browser.open(server.url)
             balls = browser.board()
@@ -553,23 +528,15 @@ def a_chosen_file_that_cannot_be_read_is_a_read_error(site):
                    'the failed read says %r' % ((caption, text, icon),))
             browser.close_dialog()
             expect(browser.board() == balls, 'the board changed')
-        finally:
-            browser.quit()
-            server.stop()
 
 
 def alt_held_with_another_key_opens_no_menu(site):
-    server = Server(site)
-    browser = Browser()
-    try:
+    with browsing(site) as (server, browser):
         browser.open(server.url)
         browser.press_key('Alt+Shift')
         expect(focused(browser) is None, 'Alt with Shift highlights %r' % focused(browser))
         browser.press_key('Alt')
         expect(focused(browser) == 'Игра', 'Alt alone then highlights %r' % focused(browser))
-    finally:
-        browser.quit()
-        server.stop()
 
 
 SCENARIOS = {function.__name__: function for function in (
