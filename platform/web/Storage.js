@@ -6,13 +6,13 @@
 // The storage holds the kept file for every tab of the site, as a disk holds one file for two
 // copies of a desktop program: the copy in this tab's folder is only a scratch copy. It is read
 // from the storage beside the program's start (until it is in place the page's queue holds the
-// program's input), and again before anything reads it: the page refreshes it before the program
-// takes a choice of the menu item that reads it, and the page's download and restore read the
-// storage itself. A flush of the file or of the folder (the save's fsync, Files.js) stores the
-// file alone, whole, in one transaction of its own; IndexedDB runs the read-write transactions
-// of one store one after another, across tabs too, so two tabs' writes never interleave and need
-// no lock of their own. Nothing else ever writes the storage, so a tab never writes back a copy
-// it read earlier.
+// program's input), and again before anything reads it: the page refreshes it when the program's
+// own loop takes a choice of the menu item that reads it, and the page's download and restore
+// read the storage itself. A flush of the file or of the folder (the save's fsync, Files.js)
+// stores the file alone, whole, in one transaction of its own; IndexedDB runs the read-write
+// transactions of one store one after another, across tabs too, so two tabs' writes never
+// interleave and need no lock of their own. Nothing else writes the storage but its one filling
+// (below), so a tab never writes back a copy it read earlier.
 //
 // Every request ends, in success or in a reported failure: a transaction ends in "complete" or
 // "abort" (a full quota aborts it at the commit and sends no "error"; a closed connection aborts
