@@ -254,6 +254,17 @@ def a_tab_of_the_first_release_cannot_destroy_the_newest_save(site):
             browser.reload()
             load(browser)
             expect(browser.saved() == mine, 'a save in the old tab took the newest one\'s place')
+            # The first release's storage is where it was made, at its own version (21, as
+            # Emscripten's file system makes it), for its tabs to go on with.
+            version = browser.js_async("""
+                var done = arguments[arguments.length - 1];
+                var request = indexedDB.open('/rovella');
+                request.onsuccess = function () {
+                  done(request.result.version);
+                  request.result.close();
+                };
+                request.onerror = function () { done(null); };""")
+            expect(version == 21, 'the first release\'s storage is at version %r' % version)
 
 
 def a_newer_version_is_said_and_the_older_tab_keeps_the_one_save(site):
