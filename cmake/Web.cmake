@@ -1,7 +1,8 @@
 # What the web build adds: the site (build-web/site/: the page, the program's .js and .wasm, the
 # ball pictures, the icons, the web app manifest and the service worker), and its zip.
 set(ROVELLA_SITE_DIR ${PROJECT_BINARY_DIR}/site)
-
+# The program as linked, before the site names its files by their contents.
+set(ROVELLA_PROGRAM_DIR ${PROJECT_BINARY_DIR}/program)
 set(ROVELLA_WEB_DIR ${PROJECT_SOURCE_DIR}/resources/web)
 set(ROVELLA_PICTURES "")
 foreach(colour RANGE 1 7)
@@ -10,7 +11,7 @@ endforeach()
 
 # The game in the browser: its files go into the site, and it keeps Save.txt in the page's
 # persistent storage (IndexedDB) through its own requests (platform/web/Storage.js).
-set_target_properties(rovella PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ROVELLA_SITE_DIR})
+set_target_properties(rovella PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ROVELLA_PROGRAM_DIR})
 target_link_options(rovella PRIVATE
     -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=[FS]"
@@ -49,9 +50,13 @@ add_dependencies(rovella rovella_may_suspend)
 target_link_options(rovella PRIVATE "-sASYNCIFY_ONLY=@${ROVELLA_MAY_SUSPEND}")
 set_property(TARGET rovella APPEND PROPERTY LINK_DEPENDS ${ROVELLA_MAY_SUSPEND})
 # Emscripten's minifier takes the white space out of the program's script but keeps its names;
-# Terser (Debian's node-terser) shortens the script's own names too (a sixth less, gzipped). It
-# lies among the modules that the toolchain file found for Emscripten's optimiser.
+# Terser (Debian's node-terser) shortens the script's own names too (a sixth less, gzipped), and
+# the site's script's. It lies among the modules that the toolchain file found for Emscripten's
+# optimiser.
+set(ROVELLA_MINIFY "")
 if(ROVELLA_NODE_MODULES AND EXISTS ${ROVELLA_NODE_MODULES}/terser/main.js)
+    set(ROVELLA_MINIFY -DMINIFY=${PROJECT_SOURCE_DIR}/cmake/web/minify.js -DNODE=${ROVELLA_NODE}
+        -DNODE_MODULES=${ROVELLA_NODE_MODULES})
     add_custom_command(TARGET rovella POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${ROVELLA_NODE_MODULES} ${ROVELLA_NODE}
             ${PROJECT_SOURCE_DIR}/cmake/web/minify.js $<TARGET_FILE:rovella>
@@ -60,11 +65,7 @@ else()
     message(WARNING "Terser (node-terser) is not installed: the site's script is left larger")
 endif()
 
-set(ROVELLA_SITE_FILES
-    ${ROVELLA_WEB_DIR}/index.html
-    ${ROVELLA_WEB_DIR}/rovella.css
-    ${ROVELLA_WEB_DIR}/site.js
-    ${ROVELLA_WEB_DIR}/manifest.webmanifest)
+set(ROVELLA_SITE_FILES ${ROVELLA_WEB_DIR}/manifest.webmanifest)
 set(ROVELLA_SITE_ICONS
     ${PROJECT_SOURCE_DIR}/resources/icons/16/rovella.png
     ${PROJECT_SOURCE_DIR}/resources/icons/32/rovella.png
@@ -98,20 +99,24 @@ foreach(file IN LISTS ROVELLA_PICTURES)
         DEPENDS ${file} VERBATIM)
 endforeach()
 
-# The service worker comes last, stamped with a digest of everything else.
-set(served rovella.js rovella.wasm)
+# The page, its scripts, style sheet and program under names of their contents, and the service
+# worker last, stamped with the version and a digest of everything else.
+set(served "")
 foreach(copy IN LISTS copies)
     file(RELATIVE_PATH name ${ROVELLA_SITE_DIR} ${copy})
     list(APPEND served ${name})
 endforeach()
-add_custom_command(OUTPUT ${ROVELLA_SITE_DIR}/service-worker.js
-    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${ROVELLA_WEB_DIR}/service-worker.js
-        -DOUTPUT=${ROVELLA_SITE_DIR}/service-worker.js -DSITE=${ROVELLA_SITE_DIR}
-        "-DFILES=${served}" -P ${PROJECT_SOURCE_DIR}/cmake/web/StampWorker.cmake
-    DEPENDS ${ROVELLA_WEB_DIR}/service-worker.js ${PROJECT_SOURCE_DIR}/cmake/web/StampWorker.cmake
-        ${copies} rovella
+set(page_sources index.html rovella.css site.js service-worker.js)
+list(TRANSFORM page_sources PREPEND ${ROVELLA_WEB_DIR}/)
+add_custom_command(OUTPUT ${ROVELLA_SITE_DIR}/index.html ${ROVELLA_SITE_DIR}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${ROVELLA_WEB_DIR} -DPROGRAM=${ROVELLA_PROGRAM_DIR}
+        -DSITE=${ROVELLA_SITE_DIR} -DVERSION=${PROJECT_VERSION} "-DFILES=${served}"
+        ${ROVELLA_MINIFY} -P ${PROJECT_SOURCE_DIR}/cmake/web/StampSite.cmake
+    DEPENDS ${page_sources} ${PROJECT_SOURCE_DIR}/cmake/web/StampSite.cmake
+        ${PROJECT_SOURCE_DIR}/cmake/web/minify.js ${copies} rovella
     VERBATIM)
-add_custom_target(site ALL DEPENDS ${copies} ${ROVELLA_SITE_DIR}/service-worker.js rovella)
+add_custom_target(site ALL DEPENDS ${copies} ${ROVELLA_SITE_DIR}/index.html
+    ${ROVELLA_SITE_DIR}/service-worker.js rovella)
 
 # `cpack` makes rovella-1.0-web.zip: the site's folder, to put on any web host.
 install(DIRECTORY ${ROVELLA_SITE_DIR}/ DESTINATION .)

@@ -7,12 +7,13 @@
 var RovellaPage = (function () {
   'use strict';
   var HasDom = typeof document !== 'undefined';
-  var Kind = { Press: 1, Release: 2, Menu: 3, Close: 4, Wake: 5 };
+  // None: the page's own work in the queue's turn, which the program passes over.
+  var Kind = { None: 0, Press: 1, Release: 2, Menu: 3, Close: 4, Wake: 5 };
   var Queue = [];
   var LastSequence = 0;
   var Waiter = null;
   var Holds = 0; // the page's own work that the program's input waits for
-  var Preparer = null; // gives the page's work that an event must wait for, or null
+  var Preparer = null; // gives what starts the page's work that an event must wait for, or null
   var Delivering = []; // the events taken and not yet handled, the innermost last
   var Windows = {};
   var Items = {};
@@ -274,18 +275,21 @@ var RovellaPage = (function () {
     // event waits, with the queue behind it, for the program's own loop: taken while another
     // event is handled (a turn's pauses), its command would be put off until the turn's end,
     // and its After would judge a command that has not yet run.
-    // An event for which the preparer gives work is held, with the queue, until that is done.
+    // An event for which the preparer gives work waits in the same way, and is then held, with
+    // the queue, until that work is done; the work may drop the event (Dropped).
     Take: function (UpTo) {
-      if (Holds || !Queue.length || Queue[0].Sequence > UpTo) return null;
-      var Next = Queue[0];
-      if (Delivering.length && (Next.Before || Next.After)) return null;
-      if (Preparer && !Next.Prepared) {
-        Next.Prepared = true;
-        var Work = Preparer(Next);
+      for (;;) {
+        if (Holds || !Queue.length || Queue[0].Sequence > UpTo) return null;
+        var Next = Queue[0];
+        var Work = Preparer && !Next.Prepared ? Preparer(Next) : null;
+        if (Delivering.length && (Next.Before || Next.After || Work)) return null;
         if (Work) {
-          Hold(Work);
+          Next.Prepared = true;
+          Hold(Work());
           return null;
         }
+        if (!Next.Dropped) break;
+        Queue.shift();
       }
       var Event = Queue.shift();
       Delivering.push(Event);

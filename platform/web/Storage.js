@@ -6,13 +6,13 @@
 // The storage holds the kept file for every tab of the site, as a disk holds one file for two
 // copies of a desktop program: the copy in this tab's folder is only a scratch copy. It is read
 // from the storage beside the program's start (until it is in place the page's queue holds the
-// program's input), and again before anything reads it: the page refreshes it before the program
-// takes a choice of the menu item that reads it, and the page's download and restore read the
-// storage itself. A flush of the file or of the folder (the save's fsync, Files.js) stores the
-// file alone, whole, in one transaction of its own; IndexedDB runs the read-write transactions
-// of one store one after another, across tabs too, so two tabs' writes never interleave and need
-// no lock of their own. Nothing else ever writes the storage, so a tab never writes back a copy
-// it read earlier.
+// program's input), and again before anything reads it: the page refreshes it when the program's
+// own loop takes a choice of the menu item that reads it, and the page's download and restore
+// read the storage itself. A flush of the file or of the folder (the save's fsync, Files.js)
+// stores the file alone, whole, in one transaction of its own; IndexedDB runs the read-write
+// transactions of one store one after another, across tabs too, so two tabs' writes never
+// interleave and need no lock of their own. Nothing else writes the storage but its one filling
+// (below), so a tab never writes back a copy it read earlier.
 //
 // Every request ends, in success or in a reported failure: a transaction ends in "complete" or
 // "abort" (a full quota aborts it at the commit and sends no "error"; a closed connection aborts
@@ -20,13 +20,17 @@
 // another version of the site wants to upgrade is closed at once, and a closed one is opened anew
 // at the next request.
 //
-// The entries keep the form and the names that Emscripten's IDBFS gave them, so a game saved by
-// an earlier version of the site is read.
+// The storage is a database of its own name, which the first version of the site never opens:
+// that version, still open in a tab, writes its whole folder back into its own database after an
+// upload or a save, and removes what its folder does not hold. The opening that makes the
+// database fills it from that older one, which is only read, at its own version, so that its tabs
+// go on as they were. The entries keep the form and the names that Emscripten's IDBFS gave them.
 (function () {
   'use strict';
   var Folder = '/rovella';
-  var Base = Folder; // the database's name
-  var Version = 21;
+  var Base = 'rovella-save'; // the database's name
+  var EarlierBase = Folder; // the first version's, filled by Emscripten's IDBFS
+  var Version = 1;
   var StoreName = 'FILE_DATA';
   var Name = Module.rovellaKeptName;
   var Path = Folder + '/' + Name;
@@ -38,8 +42,61 @@
     return { Ok: false, Full: !!Problem && Problem.name === 'QuotaExceededError' };
   }
 
+  // A connection that fails is closed as well as forgotten: an open one left behind would hold
+  // back another version's upgrade.
   function Forget(Db) {
     if (Connection && Connection.Db === Db) Connection = null;
+    try { Db.close(); } catch (Ignored) {}
+  }
+
+  // Save.txt as the first version of the site kept it, or null; without that database, none is
+  // made.
+  function ReadEarlier() {
+    return new Promise(function (Resolve) {
+      var Request;
+      try {
+        Request = indexedDB.open(EarlierBase);
+      } catch (Problem) {
+        Resolve(null);
+        return;
+      }
+      Request.onupgradeneeded = function () { Request.transaction.abort(); };
+      Request.onerror = function (Event) {
+        if (Event && Event.preventDefault) Event.preventDefault();
+        Resolve(null);
+      };
+      Request.onblocked = function () { Resolve(null); };
+      Request.onsuccess = function () {
+        var Db = Request.result, Found = null;
+        try {
+          var Transaction = Db.transaction([StoreName], 'readonly');
+          var Get = Transaction.objectStore(StoreName).get(Path);
+          Get.onsuccess = function () { Found = Get.result || null; };
+          Transaction.oncomplete = Transaction.onabort = function () {
+            Db.close();
+            Resolve(Found && Found.contents && FS.isFile(Found.mode) ? Found : null);
+          };
+        } catch (Problem) {
+          Db.close();
+          Resolve(null);
+        }
+      };
+    });
+  }
+
+  // The opening that made the database fills it, unless a save of another tab came first.
+  function Fill(Db) {
+    return ReadEarlier().then(function (Earlier) {
+      if (!Earlier) return Db;
+      return new Promise(function (Resolve, Reject) {
+        var Transaction = Db.transaction([StoreName], 'readwrite');
+        var Files = Transaction.objectStore(StoreName);
+        var Saved = Files.count(Path);
+        Saved.onsuccess = function () { if (!Saved.result) Files.put(Earlier, Path); };
+        Transaction.oncomplete = function () { Resolve(Db); };
+        Transaction.onabort = function () { Reject(Transaction.error); };
+      });
+    });
   }
 
   function Open() {
@@ -52,13 +109,14 @@
         Reject(Problem);
         return;
       }
-      var Ended = false;
+      var Ended = false, Made = false;
       Request.onupgradeneeded = function () {
         var Db = Request.result;
         var Files = Db.objectStoreNames.contains(StoreName) ?
           Request.transaction.objectStore(StoreName) : Db.createObjectStore(StoreName);
         if (!Files.indexNames.contains('timestamp'))
           Files.createIndex('timestamp', 'timestamp', { unique: false });
+        Made = true;
       };
       Request.onsuccess = function () {
         var Db = Request.result;
@@ -73,7 +131,18 @@
         };
         Db.onclose = function () { Forget(Db); };
         Opened.Db = Db;
-        Resolve(Db);
+        if (!Made) {
+          Resolve(Db);
+          return;
+        }
+        // A fill that fails (a full storage, a closed connection) leaves the earlier save where
+        // it is; the requests go on, and say what fails.
+        var Unfilled = function () { Resolve(Db); };
+        try {
+          Fill(Db).then(Resolve, Unfilled);
+        } catch (Problem) {
+          Unfilled();
+        }
       };
       Request.onerror = function (Event) {
         if (Event && Event.preventDefault) Event.preventDefault();

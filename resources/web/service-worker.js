@@ -2,23 +2,23 @@
 // installed and then served from the store: by the browser itself where it takes the worker's
 // routes, so that no start waits for the worker to run, and by the worker where it does not. A
 // request that the store does not hold goes to the network.
-// The build names the store after a digest of the site's files: a new site is a new worker,
-// which the browser installs beside the running page; it takes charge at once and removes the
-// old store, and the next start plays the new files.
+// The build names the store after the site's version and a digest of its files: a new site is a
+// new worker, which the browser installs beside the running page; it takes charge at once and
+// removes the old store, and the next start plays the new files. The page's scripts, style sheet
+// and program have names of their contents, so a new page never meets an older one's.
 'use strict';
-var Store = 'rovella-@ROVELLA_SITE_DIGEST@';
-var Files = [
-  './', 'index.html', 'rovella.css', 'site.js', 'rovella.js', 'rovella.wasm',
-  'manifest.webmanifest', 'icons/rovella-16.png', 'icons/rovella-32.png',
-  'icons/rovella-192.png', 'icons/rovella-512.png', 'icons/error.svg',
-  'Bitmaps/1.bmp', 'Bitmaps/2.bmp', 'Bitmaps/3.bmp', 'Bitmaps/4.bmp', 'Bitmaps/5.bmp',
-  'Bitmaps/6.bmp', 'Bitmaps/7.bmp'
-];
+var Store = 'rovella-@ROVELLA_VERSION@-@ROVELLA_SITE_DIGEST@';
+var Files = [@ROVELLA_SITE_FILES@];
 
 self.addEventListener('install', function (Event) {
-  // As the server has them: the browser's own cache may still hold the files of an older site.
-  // It is asked whether its copies are current, so that a first visit does not fetch them twice.
-  var Fresh = Files.map(function (Name) { return new Request(Name, { cache: 'no-cache' }); });
+  // As the server has them now: the browser's own cache may hold the files of an older site, and
+  // a copy that the server calls current by its date alone may be the older one (a site's files
+  // put up with the dates they were made). A file named by its contents is current wherever it
+  // is kept, so that a first visit does not fetch the program twice.
+  var Fresh = Files.map(function (Name) {
+    var Named = /\.[0-9a-f]{12}\.[a-z]+$/.test(Name);
+    return new Request(Name, { cache: Named ? 'default' : 'reload' });
+  });
   var Work = [caches.open(Store).then(function (Cache) { return Cache.addAll(Fresh); })];
   if (Event.addRoutes) {
     var Scope = new URL(self.registration.scope);

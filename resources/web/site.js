@@ -1,7 +1,8 @@
 // The site's own script, the page around the game (the back end's side of the window is
 // platform/web/Page.js): the ball pictures fetched before the program starts, the two
 // controls that move Save.txt between this device and others, the line shown when the game has
-// ended, and the service worker that keeps the site for playing offline.
+// ended, the service worker that keeps the site for playing offline, and the line that says a
+// newer version of the site is there.
 'use strict';
 // The game's own names for the page's storage (platform/web/Storage.js): the file it keeps and
 // the folder of the pictures.
@@ -25,13 +26,13 @@ var Module = {
   thisProgram: 'rovella',
   rovellaKeptName: RovellaSaveName,
   rovellaPicturesFolder: RovellaPicturesFolder,
-  rovellaCompiled: RovellaCompile('rovella.wasm'),
+  rovellaCompiled: RovellaCompile('@ROVELLA_PROGRAM_WASM@'),
   instantiateWasm: function (Imports, Receive) {
     Module.rovellaCompiled.then(function (Compiled) {
       return WebAssembly.instantiate(Compiled, Imports).then(function (Instance) {
         Receive(Instance, Compiled);
       });
-    }).catch(function (Problem) { Module.printErr('rovella.wasm: ' + Problem); });
+    }).catch(function (Problem) { Module.printErr('@ROVELLA_PROGRAM_WASM@: ' + Problem); });
     return {};
   },
   // Missing pictures are left out: the game reports each as a missing file.
@@ -67,7 +68,7 @@ var Module = {
 
   // What the storage holds now: another tab may have saved since this one started.
   function Download() {
-    Module.rovellaStorage.Read().then(function (Result) {
+    return Module.rovellaStorage.Read().then(function (Result) {
       if (!Result.Ok) {
         Box(Report(true, Result), true);
         return;
@@ -86,20 +87,37 @@ var Module = {
     });
   }
 
-  // Before the program has started there is nothing to give.
+  // The download waits its turn in the program's queue, behind the commands chosen before it
+  // (a save among them), and reads the storage then. Before the program has started there is
+  // nothing to give.
   document.getElementById('rovella-download').addEventListener('click', function () {
-    if (Module.rovellaStorage && Module.RovellaPage) Download();
+    var Page = Module.RovellaPage;
+    if (!Module.rovellaStorage || !Page) return;
+    Page.Push({ Kind: Page.Kind.None, Before: function () { Page.Hold(Download()); } });
   });
 
-  // A load reads Save.txt as the storage holds it when the program takes the choice (an
+  // A load reads Save.txt as the storage holds it when the command runs: the choice waits in
+  // the queue until the program's own loop takes it (a load chosen during a turn, after the
+  // turn). A storage that cannot be read is reported as that, and the command does not run (an
   // upload's own choice brings its file).
   Module.preInit = [function () {
     var Page = Module.RovellaPage;
     Page.Prepare(function (Event) {
       if (Event.Kind !== Page.Kind.Menu || Event.Target !== Page.FindItem(LoadCaption)) return null;
-      return Module.rovellaStorage.Refresh();
+      return function () {
+        return Module.rovellaStorage.Refresh().then(function (Found) {
+          if (Found.Ok) return null;
+          Event.Dropped = true;
+          return Box(Report(true, Found), true);
+        });
+      };
     });
   }].concat(Module.preInit || []);
+
+  // The program's window is there and takes its menu's commands.
+  var Shown = new Promise(function (Resolve) {
+    document.addEventListener('rovella-window-shown', Resolve, { once: true });
+  });
 
   // The file goes in as Save.txt when the program takes the choice of "Загрузить игру" from its
   // queue, and the command runs as if chosen from the menu. Only a file that loads is stored;
@@ -108,13 +126,14 @@ var Module = {
   var Upload = document.getElementById('rovella-upload');
   Upload.addEventListener('change', function () {
     var File = Upload.files && Upload.files[0];
+    // The same file chosen again is a choice again.
     Upload.value = '';
-    if (!File || !Module.RovellaPage || !Module.rovellaStorage) return;
-    File.arrayBuffer().then(function (Buffer) {
+    if (!File) return;
+    // A file chosen before the program's window shows waits for it.
+    Promise.all([File.arrayBuffer(), Shown]).then(function (Read) {
       var Page = Module.RovellaPage, Storage = Module.rovellaStorage;
       var Item = Page.FindItem(LoadCaption);
-      if (!Item) return;
-      var Bytes = new Uint8Array(Buffer), Errors = 0;
+      var Bytes = new Uint8Array(Read[0]), Errors = 0;
       Page.Push({
         Kind: Page.Kind.Menu,
         Target: Item,
@@ -134,6 +153,8 @@ var Module = {
           }));
         }
       });
+    }, function () {
+      Shown.then(function () { Box(Report(true, { Full: false }), true); });
     });
   });
 
@@ -174,8 +195,37 @@ var Module = {
     Manifest.rel = 'manifest';
     Manifest.href = 'manifest.webmanifest';
     document.head.appendChild(Manifest);
-    // Browsers allow a service worker on https:// and on localhost only.
+    // Browsers allow a service worker on https:// and on localhost only. The browser asks the
+    // server for the worker every time, never its own cache, so that a new site is seen at the
+    // next visit.
     if ('serviceWorker' in navigator && window.isSecureContext)
-      navigator.serviceWorker.register('service-worker.js').catch(function () {});
+      navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' })
+        .catch(function () {});
   });
+
+  // A newer version of the site in another tab, or a new worker in charge of this page, which
+  // keeps the newer version's files: this page says so, and goes on. Each page tells the others
+  // its version when it starts, and a newer page answers an older one.
+  var Version = document.documentElement.dataset.version || '';
+  function Newer(Given) {
+    var Mine = Version.split('.'), Theirs = String(Given).split('.');
+    for (var I = 0; I < Math.max(Mine.length, Theirs.length); ++I) {
+      var A = Number(Theirs[I] || 0), B = Number(Mine[I] || 0);
+      if (A !== B) return A > B ? 1 : -1;
+    }
+    return 0;
+  }
+  function SayNewer() { document.getElementById('rovella-newer').hidden = false; }
+  if (window.BroadcastChannel) {
+    var Versions = new BroadcastChannel('rovella-version');
+    Versions.onmessage = function (Message) {
+      var Order = Newer(Message.data && Message.data.Version);
+      if (Order > 0) SayNewer();
+      else if (Order < 0 && !Message.data.Answer)
+        Versions.postMessage({ Version: Version, Answer: true });
+    };
+    Versions.postMessage({ Version: Version });
+  }
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller)
+    navigator.serviceWorker.addEventListener('controllerchange', SayNewer);
 })();

@@ -16,6 +16,7 @@ from scenarios import FACE_LINES, FACE_POINTS, expect, load_board, session
 FULL = 'Не удаётся записать файл "Save.txt": на диске нет места.'
 FAILED = 'Не удаётся записать файл "Save.txt": ошибка ввода-вывода на диске.'
 MISSING = 'Не удаётся открыть файл "Save.txt": такого файла или папки нет.'
+UNREADABLE = 'Не удаётся прочесть файл "Save.txt": ошибка ввода-вывода на диске.'
 # Less than the site's storage takes once it is opened: it is full, and every write that adds to
 # it fails (Chromium lets a write that replaces as many bytes as it adds pass).
 SMALL_QUOTA = 1024
@@ -38,7 +39,7 @@ def kept_entries(browser):
     """The names of everything the page keeps in its storage."""
     return browser.js_async("""
         var done = arguments[arguments.length - 1];
-        var request = indexedDB.open('/rovella');
+        var request = indexedDB.open('rovella-save');
         request.onerror = function () { done(null); };
         request.onsuccess = function () {
           var db = request.result;
@@ -118,7 +119,7 @@ def full_storage_is_a_failed_save_and_the_game_goes_on(site):
         browser.set_quota(ROOMY_QUOTA)
         browser.js_async("""
             var done = arguments[arguments.length - 1];
-            var request = indexedDB.open('/rovella');
+            var request = indexedDB.open('rovella-save');
             request.onsuccess = function () {
               var db = request.result, transaction = db.transaction(['FILE_DATA'], 'readwrite');
               transaction.objectStore('FILE_DATA').put(
@@ -169,7 +170,7 @@ STORAGE_FAULTS = """
 # the newer one. An engine may say that the upgrade is blocked before the connection is closed.
 UPGRADE = """
     var done = arguments[arguments.length - 1];
-    var request = indexedDB.open('/rovella', 1000);
+    var request = indexedDB.open('rovella-save', 1000);
     request.onsuccess = function () { request.result.close(); done('upgraded'); };
     request.onerror = function () { done('failed'); };"""
 
@@ -193,7 +194,7 @@ def failing_storage_ends_every_request_in_a_reported_failure(site):
             browser.close_dialog()
             expect(browser.dialog() is None, '%s: a confirmation after the failed save' % fault)
             text, icon = load(browser)
-            expect((text, icon) == (MISSING, True), '%s: the load says %r' % (fault, text))
+            expect((text, icon) == (UNREADABLE, True), '%s: the load says %r' % (fault, text))
             browser.click_page(*browser.element_centre('#rovella-download'))
             _, text, icon = browser.wait_dialog('%s: the report of the download' % fault)
             expect(icon and 'Не удаётся прочесть файл "Save.txt"' in text,

@@ -27,6 +27,6 @@ with tempfile.TemporaryDirectory(prefix='rovella-web-zip-') as folder:
                 if not entry.endswith('/')}
     if held != expected:
         sys.exit('the zip holds %s, the site %s' % (sorted(held), sorted(expected)))
-    if 'index.html' not in held or 'rovella.wasm' not in held:
+    if 'index.html' not in held or not any(entry.endswith('.wasm') for entry in held):
         sys.exit('the page or the program is missing')
 print('the zip holds the site\'s %d files' % len(held))
