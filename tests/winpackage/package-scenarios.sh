@@ -496,7 +496,7 @@ upgradeGoesIntoTheInstalledFolderAndKeepsTheSave()
     cp "$InstallFolder/Save.txt" "$save"
 
     # Silently, even when told another folder, this version goes where the game is.
-    local elsewhere='C:\Other games\Rovella'
+    local elsewhere='C:\OtherGames\Rovella'
     InstallSilently "$ROVELLA_SETUP" "/D=$elsewhere"
     ExpectInstalledInPlace "$save" "$ROVELLA_VERSION"
     [[ ! -e $(UnixPath "$elsewhere") ]] || Fail "the upgrade made the folder it was told, $elsewhere"

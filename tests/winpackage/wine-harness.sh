@@ -68,6 +68,8 @@ WineCleanUp()
 {
     local status=$?
     trap '' TERM INT HUP
+    # Every step runs, whatever fails before it.
+    set +e
     if [[ -n $WinePrefixReady ]]; then
         timeout $((AnswerBound / 1000)) wineserver -k 2>/dev/null
         timeout $((AnswerBound / 1000)) wineserver -w 2>/dev/null ||
@@ -82,11 +84,11 @@ WineCleanUp()
 # caller's): says where the scenario was, then fails it, and the clean-up runs as on any failure.
 EndedBy()
 {
-    local frame where=''
-    for ((frame = 1; frame < ${#FUNCNAME[@]}; frame++)); do
-        where+=" ${FUNCNAME[frame]} ($(basename "${BASH_SOURCE[frame]}"):${BASH_LINENO[frame - 1]})"
+    local frame where=${FUNCNAME[1]}
+    for ((frame = 2; frame < ${#FUNCNAME[@]}; frame++)); do
+        where+=", called by ${FUNCNAME[frame]} at $(basename "${BASH_SOURCE[frame]}"):${BASH_LINENO[frame - 1]}"
     done
-    echo "FAIL: ended by SIG$1 while in:$where" >&2
+    echo "FAIL: ended by SIG$1 in $where" >&2
     exit $((128 + $(kill -l "$1")))
 }
 
