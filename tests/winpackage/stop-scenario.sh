@@ -6,35 +6,18 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/support/bounds.sh
-source "$here/../support/bounds.sh"
+# Its waits and failures are the end-to-end harness's.
+# shellcheck source=tests/e2e/harness.sh
+source "$here/../e2e/harness.sh"
 scenario=${1:?usage: stop-scenario.sh SCENARIO}
 : "${E2E_WORK_ROOT:?the folder that holds the work of the scenarios}"
 mkdir -p "$E2E_WORK_ROOT"
+# Kept after a failure, with the scenario's output.
 root=$(mktemp -d "$E2E_WORK_ROOT/stopped.XXXXXX")
 
-Fail()
-{
-    echo "FAIL: $*" >&2
-    echo "(kept: $root)" >&2
-    exit 1
-}
-Now() { echo $(($(date +%s%N) / 1000000)); }
-# WaitUntil MILLISECONDS WHAT COMMAND...: fails, naming WHAT, when COMMAND has not succeeded in time.
-WaitUntil()
-{
-    local limit=$1 what=$2
-    shift 2
-    local deadline=$(($(Now) + limit))
-    until "$@"; do
-        (($(Now) < deadline)) || Fail "gave up after $limit ms waiting for: $what"
-        sleep 0.1
-    done
-}
-
-# Started by the scenario: the processes whose environment names this test's work root, each as
+# ItsProcesses: the scenario's processes, whose environment names this test's work root, each as
 # its number, its name and its command line.
-Started()
+ItsProcesses()
 {
     local environment process
     grep -lsxzF "E2E_WORK_ROOT=$root" /proc/[0-9]*/environ | while read -r environment; do
@@ -43,12 +26,13 @@ Started()
     done
     return 0
 }
-NothingLeft() { [[ -z $(Started) ]]; }
-WineRuns() { grep -q '^[0-9]* wineserver' <<<"$(Started)"; }
-ScenarioEnded() { ! kill -0 "$pid" 2>/dev/null; }
+NothingLeft() { [[ -z $(ItsProcesses) ]]; }
+WineRuns() { grep -q '^[0-9]* wineserver' <<<"$(ItsProcesses)"; }
+ScenarioEnded() { ! Alive "$pid"; }
 
 E2E_WORK_ROOT=$root bash "$here/run-scenario.sh" "$scenario" >"$root/output.log" 2>&1 &
 pid=$!
+Started "$pid"
 WaitUntil $((3 * WineBound)) "the scenario's Wine server to start" eval 'WineRuns || ScenarioEnded'
 if ScenarioEnded; then
     status=0
@@ -67,7 +51,7 @@ grep -q '^FAIL: ended by SIGTERM in ' "$root/output.log" ||
 # The prefix's server ends a moment after its last program.
 deadline=$(($(Now) + AnswerBound))
 until NothingLeft; do
-    (($(Now) < deadline)) || Fail "the stopped scenario left these running: $(Started | tr '\n' ';')"
+    (($(Now) < deadline)) || Fail "the stopped scenario left these running: $(ItsProcesses | tr '\n' ';')"
     sleep 0.1
 done
 rm -rf "$root"
