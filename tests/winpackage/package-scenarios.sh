@@ -525,9 +525,52 @@ upgradeGoesIntoTheInstalledFolderAndKeepsTheSave()
     ExitGame
 }
 
+# The installer's order of versions, on a table: the left version, the right one, and 1 when the
+# left is the newer, -1 when it is the older, 0 when they are the same. An empty version is the
+# entry of an install that names none.
+readonly VersionOrders=(
+    '1.0.10 1.0.9 1' '1.0.9 1.0.10 -1' '1.0 1.0.0 0' '1.0.0 1.0 0' '1.0 1.0.1 -1' '1.0.1 1.0 1'
+    '1.0.99 1.0.1 1' '2 1.99.99 1' '1.10 1.9 1' '1.010 1.9 1' '01.0 1.0 0' '1.0.1 1.0.1 0'
+    "'' 1.0 -1"
+)
+
+# ExpectVersionOrders: the installer template's own comparison, built into a program of its own
+# that writes its answer for each row of VersionOrders, gives the table's answers.
+ExpectVersionOrders()
+{
+    local folder=$WorkDir/order row left right expected
+    mkdir -p "$folder"
+    awk '/^Var VersionLeft$/ { on = 1 } on { print } on && /^FunctionEnd$/ && ++ends == 2 { exit }' \
+        "$ROVELLA_SOURCE_DIR/packaging/windows/NSIS.template.in" >"$folder/order.nsh"
+    {
+        printf '%s\n' 'Unicode true' 'Target amd64-unicode' 'SilentInstall silent' \
+            'RequestExecutionLevel user' 'OutFile "order.exe"' '!include "order.nsh"' 'Section' \
+            '  FileOpen $9 "$EXEDIR\orders.txt" w'
+        for row in "${VersionOrders[@]}"; do
+            eval "set -- $row"
+            printf '  Push "%s"\n  Push "%s"\n  Call CompareVersions\n  Pop $0\n  FileWrite $9 "$0$\\n"\n' \
+                "$1" "$2"
+        done
+        printf '%s\n' '  FileClose $9' 'SectionEnd'
+    } >"$folder/order.nsi"
+    (cd "$folder" && makensis -WX -V2 order.nsi) >"$folder/makensis.log" 2>&1 ||
+        Fail "makensis could not build the version order's program: $(cat "$folder/makensis.log")"
+    Within $WineBound "the version order's program to end" wine "$folder/order.exe" \
+        >>"$WorkDir/setup.log" 2>&1 </dev/null || Fail "the version order's program failed"
+    local answers=() index=0
+    mapfile -t answers < <(tr -d '\r' <"$folder/orders.txt")
+    for row in "${VersionOrders[@]}"; do
+        eval "set -- $row"
+        [[ ${answers[index]:-} == "$3" ]] ||
+            Fail "the installer orders $1 against $2 as ${answers[index]:-nothing}, not $3"
+        index=$((index + 1))
+    done
+}
+
 olderInstallerAsksAndSilentlyRefusesOverANewerGame()
 {
     StartWine
+    ExpectVersionOrders
     InstallSilently "$ROVELLA_NEWER_SETUP"
     cp "$ROVELLA_SOURCE_DIR/tests/e2e/saves/AllColours.txt" "$InstallFolder/Save.txt"
     local before status

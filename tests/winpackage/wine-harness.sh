@@ -23,6 +23,7 @@ NeedTools()
     NeedTool iconv libc-bin
     NeedTool wrestool icoutils
     NeedTool timeout coreutils
+    NeedTool makensis nsis
     [[ -f $ROVELLA_ZIP ]] || Fail "the zip is not made: $ROVELLA_ZIP"
     local setup
     for setup in "$ROVELLA_SETUP" "$ROVELLA_OLDER_SETUP" "$ROVELLA_NEWER_SETUP"; do
