@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes both Windows packages in a Windows build and checks that their names carry the version:
-# make-packages.sh CPACK BUILD_FOLDER VERSION.
+# make-packages.sh CPACK BUILD_FOLDER VERSION [FOLDER OTHER_VERSION...]. With a FOLDER, the
+# installer is made again for each OTHER_VERSION, the same but for the version it is built with
+# and carries, into FOLDER: the upgrade scenarios install them before and after this one.
 set -euo pipefail
 
-cpack=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3 others=${4:-}
+shift $(($# < 4 ? $# : 4))
 zip=$build/rovella-$version-win64.zip setup=$build/rovella-$version-win64-setup.exe
 rm -f "$zip" "$setup"
 
@@ -24,15 +27,38 @@ LeavePacking()
 }
 trap LeavePacking EXIT
 
-for generator in ZIP NSIS; do
-    (cd "$build" && "$cpack" -G "$generator" --config CPackConfig.cmake -B "$packing") >"$build/cpack-$generator.log" 2>&1 || {
-        cat "$build/cpack-$generator.log" >&2
-        echo "FAIL: cpack -G $generator failed" >&2
+# Pack GENERATOR LOG CPACK_OPTION...: cpack's run in the packing folder, its output in LOG.
+Pack()
+{
+    local generator=$1 log=$2
+    shift 2
+    (cd "$build" && "$cpack" -G "$generator" --config CPackConfig.cmake -B "$packing" "$@") >"$log" 2>&1 || {
+        cat "$log" >&2
+        echo "FAIL: cpack -G $generator $* failed" >&2
         exit 1
     }
+}
+
+# Made PACKAGE: the package is there, and said so.
+Made()
+{
+    [[ -f $1 ]] || { echo "FAIL: no $1; cpack made: $(ls "$build"/*.zip "$build"/*.exe "$packing" 2>/dev/null)" >&2; exit 1; }
+    echo "made: $1, $(stat -c %s "$1") bytes"
+}
+
+for generator in ZIP NSIS; do
+    Pack "$generator" "$build/cpack-$generator.log"
 done
 mv "$packing"/*.zip "$packing"/*.exe "$build/" 2>/dev/null || true
 for package in "$zip" "$setup"; do
-    [[ -f $package ]] || { echo "FAIL: no $package; cpack made: $(ls "$build"/*.zip "$build"/*.exe 2>/dev/null)" >&2; exit 1; }
-    echo "made: $package, $(stat -c %s "$package") bytes"
+    Made "$package"
+done
+
+[[ -z $others ]] || mkdir -p "$others"
+for other in "$@"; do
+    name=rovella-$other-win64
+    rm -f "$others/$name-setup.exe"
+    Pack NSIS "$others/cpack-$other.log" -D CPACK_PACKAGE_VERSION="$other" -D CPACK_PACKAGE_FILE_NAME="$name"
+    mv "$packing/$name-setup.exe" "$others/"
+    Made "$others/$name-setup.exe"
 done

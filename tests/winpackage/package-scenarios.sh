@@ -1,5 +1,5 @@
 # Scenarios of the Windows packages: what the zip holds, the game unpacked from it, and the
-# installer's install, second install and uninstall, under Wine.
+# installer's install, second install, upgrade and uninstall, under Wine.
 #
 # Sourced by run-scenario.sh; each function is one CTest test of the same name.
 
@@ -136,18 +136,28 @@ unzippedGameStartsInCyrillicFolderAndSavesBesideItself()
     ExpectFiles "$folder" "${PackageFiles[@]}" Save.txt
 }
 
-# The installed game's folder as Windows names it, and as this side of Wine does; made by
-# InstallSilently.
+# The installed game's folder as Windows names it, and as this side of Wine does, and its
+# shortcut: set by InstallFolderIs, or by InstallSilently when none is set.
 InstallDir='' InstallFolder='' Shortcut=''
 
-# InstallSilently: the installer run with /S ends well and finds the folder to install in.
-InstallSilently()
+# InstallFolderIs WINDOWS_PATH: the folder where the scenario expects the game to be installed.
+InstallFolderIs()
 {
-    timeout $((WineBound / 1000)) wine "$ROVELLA_SETUP" /S >>"$WorkDir/setup.log" 2>&1 ||
-        Fail "the silent install failed (log: $WorkDir/setup.log)"
-    InstallDir="$(WindowsVariable LOCALAPPDATA)\\Programs\\Rovella"
+    InstallDir=$1
     InstallFolder=$(UnixPath "$InstallDir")
     Shortcut="$(UnixPath "$(WindowsVariable APPDATA)")/Microsoft/Windows/Start Menu/Programs/$ShortcutName"
+}
+
+# InstallSilently [SETUP [ARGUMENT...]]: the installer (this version's by default) run with /S
+# ends well; unless InstallFolderIs has said otherwise, the game is expected in the default folder.
+InstallSilently()
+{
+    local setup=${1:-$ROVELLA_SETUP}
+    shift $(($# > 0))
+    Within $WineBound "the silent install by $(basename "$setup") $*" \
+        wine "$setup" /S "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null ||
+        Fail "the silent install by $(basename "$setup") failed (log: $WorkDir/setup.log)"
+    [[ -n $InstallDir ]] || InstallFolderIs "$(WindowsVariable LOCALAPPDATA)\\Programs\\Rovella"
 }
 
 # LinkField NAME: a field of the shortcut as lnkinfo reads it ("Local path", "Working directory").
@@ -160,12 +170,23 @@ LinkField()
 # keeps every character (reg query writes the system's code page).
 EntryValue()
 {
-    wine reg export "HKCU\\$UninstallKey" "$WorkDir/entry.reg" /y >/dev/null ||
-        Fail "the user's hive has no uninstall entry $UninstallKey"
-    iconv -f UTF-16 -t UTF-8 "$WorkDir/entry.reg" | tr -d '\r' | sed -n "s/^\"$1\"=//p"
+    EntryText | sed -n "s/^\"$1\"=//p"
 }
 
-HasEntry() { wine reg query "$1\\$UninstallKey" /s >/dev/null 2>&1; }
+# EntryText: the whole uninstall entry of the user's hive, in the .reg form.
+EntryText()
+{
+    Within $WineBound "Wine to export the uninstall entry" \
+        wine reg export "HKCU\\$UninstallKey" "$WorkDir/entry.reg" /y >/dev/null ||
+        Fail "the user's hive has no uninstall entry $UninstallKey"
+    iconv -f UTF-16 -t UTF-8 "$WorkDir/entry.reg" | tr -d '\r'
+}
+
+HasEntry()
+{
+    Within $WineBound "Wine to look for the uninstall entry in $1" \
+        wine reg query "$1\\$UninstallKey" /s >/dev/null 2>&1
+}
 
 # ExpectEntryValue NAME VALUE: VALUE as the .reg form writes it.
 ExpectEntryValue()
@@ -249,12 +270,7 @@ reinstallKeepsTheSaveAndUninstallRemovesAllElse()
     ExpectSameAsZip "$InstallFolder"
     cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the second install changed Save.txt"
 
-    timeout $((WineBound / 1000)) wine "$InstallFolder/Uninstall.exe" /S >"$WorkDir/uninstall.log" 2>&1 ||
-        Fail "the silent uninstall failed (log: $WorkDir/uninstall.log)"
-    # The uninstaller hands the work over to a copy of itself and ends at once; no game runs, so
-    # the prefix's server ends when that copy is done.
-    timeout $((WineBound / 1000)) wineserver -w ||
-        Fail "the uninstaller did not end within $((WineBound / 1000)) s"
+    UninstallSilently
     ExpectFiles "$InstallFolder" Save.txt
     [[ ! -e $InstallFolder/Bitmaps ]] || Fail "the uninstaller left the folder Bitmaps"
     cmp -s "$save" "$InstallFolder/Save.txt" || Fail "the uninstaller changed Save.txt"
@@ -262,17 +278,29 @@ reinstallKeepsTheSaveAndUninstallRemovesAllElse()
     ! HasEntry HKCU || Fail "the uninstaller left its entry in the user's hive"
 }
 
+# UninstallSilently: the installed game's uninstaller, run with /S as the list of installed
+# programs runs it, has ended well.
+UninstallSilently()
+{
+    Within $WineBound "the silent uninstall" \
+        wine "$InstallFolder/Uninstall.exe" /S >"$WorkDir/uninstall.log" 2>&1 </dev/null ||
+        Fail "the silent uninstall failed (log: $WorkDir/uninstall.log)"
+    # The uninstaller hands the work over to a copy of itself and ends at once; no game runs, so
+    # the prefix's server ends when that copy is done.
+    Within $WineBound "the uninstaller's copy of itself to end" wineserver -w
+}
+
 # The installer's or the uninstaller's windows; Wine names each window after its program's file.
 SetupWindows() { xdotool search --onlyvisible --class "^$1\$" 2>/dev/null; }
 SetupWindowOpen() { SetupWindows "$1" >/dev/null; }
 
 # InstalledState: what an install leaves, byte by byte: the files with their checksums, the
-# shortcut, and the uninstall entry.
+# shortcut's, and the uninstall entry.
 InstalledState()
 {
     (cd "$InstallFolder" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum)
-    [[ -e $Shortcut ]] && echo "shortcut"
-    HasEntry HKCU && EntryValue InstallLocation
+    [[ -e $Shortcut ]] && md5sum "$Shortcut"
+    HasEntry HKCU && EntryText
     true
 }
 
@@ -295,7 +323,8 @@ NoUninstallerCopy()
 ExitCodeOf()
 {
     local status=0
-    timeout $((WineBound / 1000)) wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null || status=$?
+    Within $WineBound "$(basename "$1") $2 to end" wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null ||
+        status=$?
     echo "$status"
 }
 
@@ -343,7 +372,8 @@ installAndUninstallRefuseSilentlyWhileTheGameRuns()
 }
 
 # StartSetup PROGRAM ARGUMENT...: the installer or the uninstaller started as a double click starts
-# it, with its windows' X class in SetupClass and its process in SetupPid.
+# it, with its windows' X class in SetupClass and its process in SetupPid, which the clean-up
+# ends with the scenario's other helpers.
 SetupClass='' SetupPid=''
 StartSetup()
 {
@@ -352,13 +382,14 @@ StartSetup()
     wine "$@" >>"$WorkDir/setup.log" 2>&1 </dev/null &
     SetupPid=$!
     Started "$SetupPid"
+    HelperPids+=" $SetupPid"
 }
 
-# ExpectAskedToCloseTheGame: the program shows one window, its question, before anything else.
+# ExpectAskedFirst QUESTION: the program shows one window, its question, before anything else.
 AskBox=''
-ExpectAskedToCloseTheGame()
+ExpectAskedFirst()
 {
-    WaitUntil $StartBound "the question to close the game" SetupWindowOpen "$SetupClass"
+    WaitUntil $StartBound "$1" SetupWindowOpen "$SetupClass"
     AskBox=$(SetupWindows "$SetupClass")
     [[ $(wc -l <<<"$AskBox") == 1 ]] || Fail "more than the question opened: $AskBox"
     StillAfter 1000 SetupWindowOpen "$SetupClass" || Fail "the question closed by itself"
@@ -374,7 +405,7 @@ installAndUninstallAskToCloseTheRunningGame()
 
     # "Отмена" ends the installer at once, and nothing has changed.
     StartSetup "$ROVELLA_SETUP"
-    ExpectAskedToCloseTheGame
+    ExpectAskedFirst "the question to close the game"
     xdotool key Escape
     WaitUntil $StartBound "the installer to end after the refusal" SetupEnded
     wait "$SetupPid" && Fail "the refused installer ended with exit code 0"
@@ -383,7 +414,7 @@ installAndUninstallAskToCloseTheRunningGame()
     # The uninstaller asks the same from the copy of itself that does the work.
     StartSetup "$InstallFolder/Uninstall.exe"
     SetupClass='un\.exe'
-    ExpectAskedToCloseTheGame
+    ExpectAskedFirst "the question to close the game"
     xdotool key Escape
     WaitUntil $StartBound "the uninstaller to end after the refusal" NoUninstallerCopy
     [[ $(InstalledState) == "$before" ]] || Fail "the refused uninstall changed the installed game"
@@ -391,9 +422,10 @@ installAndUninstallAskToCloseTheRunningGame()
 
     # The game closed, "Повтор" goes on to the installer's first page.
     StartSetup "$ROVELLA_SETUP"
-    ExpectAskedToCloseTheGame
+    ExpectAskedFirst "the question to close the game"
     # Closed as the close button closes it: the question holds the keyboard meanwhile.
-    wine taskkill /im rovella.exe >>"$WorkDir/setup.log" 2>&1 || Fail "taskkill could not ask the game to close"
+    Within $AnswerBound "taskkill to ask the game to close" wine taskkill /im rovella.exe \
+        >>"$WorkDir/setup.log" 2>&1 </dev/null || Fail "taskkill could not ask the game to close"
     WaitUntil $StartBound "the game to end when asked to close" GameEnded
     xdotool windowfocus --sync "$AskBox" key Return
     WaitUntil $StartBound "the installer's first page after the game had ended" AnotherSetupWindow
@@ -403,4 +435,158 @@ installAndUninstallAskToCloseTheRunningGame()
         eval '[[ $(SetupWindows "$SetupClass" | wc -l) -gt 1 ]]'
     xdotool key Return
     WaitUntil $StartBound "the installer to end after the cancel" SetupEnded
+}
+
+# The installer's pages: the first and the last have a picture down their left side, the others
+# a white band at the top. WizardWindow is the installer's window, found by WaitForWizard.
+WizardWindow=''
+WaitForWizard()
+{
+    WaitUntil $StartBound "the installer's window" SetupWindowOpen "$SetupClass"
+    WizardWindow=$(SetupWindows "$SetupClass" | head -n 1)
+}
+
+# WizardShowsSidePicture: a pixel in the left part of the page is the picture's dark blue.
+WizardShowsSidePicture()
+{
+    local X Y WIDTH HEIGHT shot=$WorkDir/wizard.png
+    read -r X Y WIDTH HEIGHT <<<"$(WindowBox "$WizardWindow")"
+    /usr/bin/import -window root -crop "1x1+$((X + 60))+$((Y + 250))" +repage "$shot" 2>/dev/null &&
+        [[ $(/usr/bin/convert "$shot" -format '%[fx:b > 0.4 && r < 0.2 && g < 0.2]' info:) == 1 ]]
+}
+WizardShowsInnerPage() { ! WizardShowsSidePicture; }
+
+# PressOnWizard KEY: the key, to the installer's window.
+PressOnWizard() { xdotool windowfocus --sync "$WizardWindow" key "$1"; }
+
+# ExpectLink FIELD VALUE: the shortcut's field, as lnkinfo reads it, is VALUE.
+ExpectLink()
+{
+    [[ $(LinkField "$1") == "$2" ]] || Fail "the shortcut's $1 is $(LinkField "$1"), not $2"
+}
+
+# ExpectInstalledInPlace SAVE VERSION: the game of VERSION is installed whole in InstallDir, with
+# the save SAVE beside it untouched, and the entry and the shortcut still point there.
+ExpectInstalledInPlace()
+{
+    ExpectFiles "$InstallFolder" "${PackageFiles[@]}" Uninstall.exe Save.txt
+    ExpectSameAsZip "$InstallFolder"
+    cmp -s "$1" "$InstallFolder/Save.txt" || Fail "the install changed Save.txt"
+    ExpectEntryValue DisplayVersion "\"$2\""
+    ExpectEntryValue InstallLocation "$(RegText "$InstallDir")"
+    ExpectEntryValue UninstallString "$(RegText "\"$InstallDir\\Uninstall.exe\"")"
+    ExpectLink 'Local path' "$InstallDir\\rovella.exe"
+    ExpectLink 'Working directory' "$InstallDir"
+}
+
+upgradeGoesIntoTheInstalledFolderAndKeepsTheSave()
+{
+    StartWine
+    # The older version, in a folder the player chose, and a game saved there. The folder's name
+    # is Latin: Wine writes a shortcut's path in the ANSI code page, which has no Cyrillic unless
+    # the locale is Russian, and the shell then finds no program to start.
+    InstallFolderIs 'C:\Games\Rovella'
+    InstallSilently "$ROVELLA_OLDER_SETUP" "/D=$InstallDir"
+    ExpectEntryValue DisplayVersion "\"$ROVELLA_OLDER_VERSION\""
+    GameDir=$InstallFolder
+    StartGameFromShortcut "$Shortcut"
+    ExpectPlayableBoard
+    ExitGame
+    local save=$WorkDir/saved.txt
+    cp "$InstallFolder/Save.txt" "$save"
+
+    # Silently, even when told another folder, this version goes where the game is.
+    local elsewhere='C:\OtherGames\Rovella'
+    InstallSilently "$ROVELLA_SETUP" "/D=$elsewhere"
+    ExpectInstalledInPlace "$save" "$ROVELLA_VERSION"
+    [[ ! -e $(UnixPath "$elsewhere") ]] || Fail "the upgrade made the folder it was told, $elsewhere"
+
+    # The uninstall keeps the save, and the older version goes back into that folder.
+    UninstallSilently
+    ExpectFiles "$InstallFolder" Save.txt
+    InstallSilently "$ROVELLA_OLDER_SETUP" "/D=$InstallDir"
+
+    # By hand: after the licence the installer installs at once, with no folder page to move the
+    # game away from its save; its last page starts the game, which loads the save from there.
+    StartSetup "$ROVELLA_SETUP"
+    WaitForWizard
+    WaitUntil $StartBound "the installer's welcome page" WizardShowsSidePicture
+    PressOnWizard Return
+    WaitUntil $AnswerBound "the licence page after the welcome page" WizardShowsInnerPage
+    PressOnWizard Return
+    WaitUntil $WineBound "the finish page after the licence page (no folder page between)" \
+        WizardShowsSidePicture
+    ExpectInstalledInPlace "$save" "$ROVELLA_VERSION"
+    PressOnWizard Return
+    FindStartedGame
+    WaitUntil $StartBound "the installer to end after its finish page" SetupEnded
+    LoadGame
+    ExpectScreenShowsBoard "$save"
+    ExitGame
+}
+
+# The installer's order of versions, on a table: the left version, the right one, and 1 when the
+# left is the newer, -1 when it is the older, 0 when they are the same. An empty version is the
+# entry of an install that names none.
+readonly VersionOrders=(
+    '1.0.10 1.0.9 1' '1.0.9 1.0.10 -1' '1.0 1.0.0 0' '1.0.0 1.0 0' '1.0 1.0.1 -1' '1.0.1 1.0 1'
+    '1.0.99 1.0.1 1' '2 1.99.99 1' '1.10 1.9 1' '1.010 1.9 1' '01.0 1.0 0' '1.0.1 1.0.1 0'
+    "'' 1.0 -1"
+)
+
+# ExpectVersionOrders: the installer template's own comparison, built into a program of its own
+# that writes its answer for each row of VersionOrders, gives the table's answers.
+ExpectVersionOrders()
+{
+    local folder=$WorkDir/order row left right expected
+    mkdir -p "$folder"
+    awk '/^Var VersionLeft$/ { on = 1 } on { print } on && /^FunctionEnd$/ && ++ends == 2 { exit }' \
+        "$ROVELLA_SOURCE_DIR/packaging/windows/NSIS.template.in" >"$folder/order.nsh"
+    {
+        printf '%s\n' 'Unicode true' 'Target amd64-unicode' 'SilentInstall silent' \
+            'RequestExecutionLevel user' 'OutFile "order.exe"' '!include "order.nsh"' 'Section' \
+            '  FileOpen $9 "$EXEDIR\orders.txt" w'
+        for row in "${VersionOrders[@]}"; do
+            eval "set -- $row"
+            printf '  Push "%s"\n  Push "%s"\n  Call CompareVersions\n  Pop $0\n  FileWrite $9 "$0$\\n"\n' \
+                "$1" "$2"
+        done
+        printf '%s\n' '  FileClose $9' 'SectionEnd'
+    } >"$folder/order.nsi"
+    (cd "$folder" && makensis -WX -V2 order.nsi) >"$folder/makensis.log" 2>&1 ||
+        Fail "makensis could not build the version order's program: $(cat "$folder/makensis.log")"
+    Within $WineBound "the version order's program to end" wine "$folder/order.exe" \
+        >>"$WorkDir/setup.log" 2>&1 </dev/null || Fail "the version order's program failed"
+    local answers=() index=0
+    mapfile -t answers < <(tr -d '\r' <"$folder/orders.txt")
+    for row in "${VersionOrders[@]}"; do
+        eval "set -- $row"
+        [[ ${answers[index]:-} == "$3" ]] ||
+            Fail "the installer orders $1 against $2 as ${answers[index]:-nothing}, not $3"
+        index=$((index + 1))
+    done
+}
+
+olderInstallerAsksAndSilentlyRefusesOverANewerGame()
+{
+    StartWine
+    ExpectVersionOrders
+    InstallSilently "$ROVELLA_NEWER_SETUP"
+    cp "$ROVELLA_SOURCE_DIR/tests/e2e/saves/AllColours.txt" "$InstallFolder/Save.txt"
+    local before status
+    before=$(InstalledState)
+
+    status=$(ExitCodeOf "$ROVELLA_SETUP" /S)
+    ((status == 3)) || Fail "the silent install over a newer game ended with $status, not 3"
+    [[ $(InstalledState) == "$before" ]] || Fail "the refused install changed the newer game"
+
+    # By hand it asks first; "Нет", the answer it offers, ends it the same way.
+    StartSetup "$ROVELLA_SETUP"
+    ExpectAskedFirst "the question whether to replace the newer game"
+    xdotool windowfocus --sync "$AskBox" key Return
+    WaitUntil $StartBound "the installer to end after the refusal" SetupEnded
+    status=0
+    wait "$SetupPid" || status=$?
+    ((status == 3)) || Fail "the installer refused by the player ended with $status, not 3"
+    [[ $(InstalledState) == "$before" ]] || Fail "the refused install changed the newer game"
 }
