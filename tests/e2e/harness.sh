@@ -15,6 +15,8 @@
 # The X server is the one every script of the project starts; that file brings the bounds too.
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 
 Scale=${Scale:-1}
 readonly CellSize=30 BoardCells=9 ClientWidth=270 ClientHeight=290
@@ -97,7 +99,7 @@ CleanUp()
     done
     # The prefix's own processes belonged to this scenario's X server.
     # The server has ended before the next scenario starts, which would meet it ending otherwise.
-    [[ -n ${ROVELLA_WINE:-} ]] && { wineserver -k 2>/dev/null; WaitForNoWineServer; }
+    [[ -n ${ROVELLA_WINE:-} ]] && { EndWineServer "$WineBound" || true; }
     [[ -n $RuntimeDir ]] && rm -rf "$RuntimeDir"
     if ((status == 0 || status == 125)); then
         rm -rf "$WorkDir"
@@ -144,18 +146,6 @@ StartXServer()
     StartXvfb "$WorkDir" || Fail "the X server did not take connections"
     Started "$XvfbPid"
     Display=$DISPLAY
-}
-
-# ShortFolder PREFERRED: PREFERRED when its path is short (60 characters at most) and it may be
-# written in, else the temporary folder on the same terms, else /tmp.
-ShortFolder()
-{
-    local folder
-    for folder in "$1" "${TMPDIR:-}" /tmp; do
-        [[ -n $folder ]] && ((${#folder} <= 60)) && mkdir -p "$folder" 2>/dev/null &&
-            [[ -w $folder ]] && { echo "$folder"; return; }
-    done
-    echo /tmp
 }
 
 # MakeRuntimeDir: RuntimeDir, where a socket's path stays within its limit.

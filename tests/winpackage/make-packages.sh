@@ -4,6 +4,8 @@
 # installer is made again for each OTHER_VERSION, the same but for the version it is built with
 # and carries, into FOLDER: the upgrade scenarios install them before and after this one.
 set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 
 cpack=$1 build=$2 version=$3 others=${4:-}
 shift $(($# < 4 ? $# : 4))
@@ -14,9 +16,7 @@ rm -f "$zip" "$setup"
 # ("stack smashing detected") once the folder of the script it is given passes 260 characters,
 # and cpack gives it FOLDER/_CPack_Packages/win64/NSIS/project.nsi. The packages are the same bytes
 # wherever they are packed. The folder is removed after a pass, and kept and named after a failure.
-parent=${TMPDIR:-/tmp}
-((${#parent} <= 60)) || parent=/tmp
-packing=$(mktemp -d "$parent/rovella-cpack.XXXXXX")
+packing=$(mktemp -d "$(ShortFolder)/rovella-cpack.XXXXXX")
 LeavePacking()
 {
     if (($? == 0)); then

@@ -47,12 +47,14 @@ Within()
 # is, by cmake/windows/wine-run (its tries within three times WineBound), which leaves Wine's
 # windows unmanaged. With no window manager on the X server, Wine here draws every frame itself
 # too (Decorated=N), caption and border. Wine's server keeps its socket in a folder of the
-# temporary folder: the scenario's short runtime folder, which the clean-up removes.
+# temporary folder, in the scenario's short runtime folder, which the clean-up removes; the menu
+# entries and icons that Wine makes of the installer's shortcuts go to the scenario's own home,
+# not the desktop's.
 StartWinePrefix()
 {
     export WINEPREFIX=$WorkDir/prefix WINEDEBUG=-all
     MakeRuntimeDir
-    export TMPDIR=$RuntimeDir
+    KeepHomeInScenario
     WinePrefixReady=1
     Within $((3 * WineBound)) "a Wine prefix to be made in $WINEPREFIX" \
         "$ROVELLA_SOURCE_DIR/cmake/windows/wine-run" "$WINEPREFIX" ||
@@ -72,8 +74,7 @@ WineCleanUp()
     # Every step runs, whatever fails before it.
     set +e
     if [[ -n $WinePrefixReady ]]; then
-        timeout $((AnswerBound / 1000)) wineserver -k 2>/dev/null
-        timeout $((AnswerBound / 1000)) wineserver -w 2>/dev/null ||
+        EndWineServer "$AnswerBound" ||
             echo "(the prefix's Wine server did not end within $AnswerBound ms)" >&2
         ((status == 0)) || rm -rf "$WINEPREFIX/drive_c/windows"
     fi
