@@ -44,7 +44,8 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_ROVELLA_ICON ${PROJECT_SOURCE_DIR}/resources/rovella.ico)
 # The mutex that the running game holds, which the installer and the uninstaller look for.
 set(CPACK_ROVELLA_RUNNING_MUTEX ${ROVELLA_RUNNING_MUTEX})
-set(CPACK_ROVELLA_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+set(CPACK_ROVELLA_FILE_VERSION
+    ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 # The built program, at the top of the build folder, whose time CPackOptions.cmake gives the
 # stripped copy.
 set(CPACK_ROVELLA_PROGRAM ${PROJECT_BINARY_DIR}/rovella.exe)
