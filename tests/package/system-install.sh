@@ -187,7 +187,7 @@ upgradesFromThePreviousReleaseKeepingTheSave()
     local save=$PlayerHome/.local/share/rovella/Save.txt before
     cp "$ROVELLA_SOURCE_DIR/tests/e2e/saves/AllColours.txt" "$save"
     chown "$Player:$Player" "$save"
-    before=$(stat -c '%s bytes, changed %Z, modified %Y, owner %u' "$save")$(sha256sum <"$save")
+    before=$(stat -c '%s bytes, changed %Z, modified %Y, owner %u, SHA-256 ' "$save")$(sha256sum <"$save")
 
     local logged=0
     [[ ! -f /var/log/dpkg.log ]] || logged=$(wc -l </var/log/dpkg.log)
@@ -214,10 +214,10 @@ upgradesFromThePreviousReleaseKeepingTheSave()
     cmp -s <(zcat /usr/share/doc/rovella/changelog.gz) <(dpkg-deb --fsys-tarfile "$new" |
         tar -xO ./usr/share/doc/rovella/changelog.gz | zcat) || Fail "the release notes are the old ones"
 
-    [[ $(stat -c '%s bytes, changed %Z, modified %Y, owner %u' "$save")$(sha256sum <"$save") == "$before" ]] ||
+    [[ $(stat -c '%s bytes, changed %Z, modified %Y, owner %u, SHA-256 ' "$save")$(sha256sum <"$save") == "$before" ]] ||
         Fail "the upgrade changed the player's save"
     PlayOnce "$work/game-$upgraded.log"
-    [[ $(stat -c '%s bytes, changed %Z, modified %Y, owner %u' "$save")$(sha256sum <"$save") == "$before" ]] ||
+    [[ $(stat -c '%s bytes, changed %Z, modified %Y, owner %u, SHA-256 ' "$save")$(sha256sum <"$save") == "$before" ]] ||
         Fail "the new game's start changed the player's save"
     echo "upgraded from $previous to $upgraded; the save kept: $before"
 }
