@@ -51,7 +51,9 @@ makesTheSameReleaseArchiveTwice()
     NeedTool dpkg dpkg
     local commit untracked first second
     rm -rf "$RELEASE_WORK"
-    mkdir -p "$RELEASE_WORK/first" "$RELEASE_WORK/second"
+    # scripts/release works in TMPDIR.
+    mkdir -p "$RELEASE_WORK/first" "$RELEASE_WORK/second" "$RELEASE_WORK/tmp"
+    local -x TMPDIR=$RELEASE_WORK/tmp
     if git -C "$ROVELLA_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         # stash create gives up, silently, on files whose status only looks changed (a checkout
         # whose owner was changed, say) until the index has been refreshed.
@@ -508,13 +510,13 @@ releaseSetIsCheckedAndSigned()
     outside=$(MakeOutside release-set)
     KeepOutside "$outside"
     # A key of the check's own, in a keyring of its own; its agent is ended as the check ends.
-    export GNUPGHOME=$outside/gnupg
+    export GNUPGHOME=$outside/gnupg TMPDIR=$outside
     mkdir -m 700 "$GNUPGHOME"
     trap 'status=$?; gpgconf --kill all 2>/dev/null; (exit $status); LeaveOutside' EXIT
     gpg --batch --quiet --passphrase '' --quick-generate-key "Rovella release check <release-check@example.org>" \
         ed25519 sign never 2>"$outside/gpg.log" || Fail "gpg made no key:"$'\n'"$(cat "$outside/gpg.log")"
     ROVELLA_RELEASE_PREBUILT=$parts "$ROVELLA_SOURCE_DIR/scripts/release" --set \
-        --sign release-check@example.org "$outside/first" >"$outside/first.log" 2>&1 ||
+        --sign release-check@example.org HEAD "$outside/first" >"$outside/first.log" 2>&1 ||
         Fail "scripts/release --set failed:"$'\n'"$(cat "$outside/first.log")"
     cat "$outside/first.log"
     mapfile -t set < <(cd "$outside/first" && ls)
@@ -535,10 +537,10 @@ releaseSetIsCheckedAndSigned()
     ! gpg --batch --verify "$outside/changed/SHA256SUMS.asc" "$outside/changed/SHA256SUMS" 2>/dev/null ||
         Fail "gpg --verify passes a changed SHA256SUMS"
     # Once more, and into the first folder again: the same bytes, which may stay where they are.
-    ROVELLA_RELEASE_PREBUILT=$parts "$ROVELLA_SOURCE_DIR/scripts/release" --set "$outside/second" \
+    ROVELLA_RELEASE_PREBUILT=$parts "$ROVELLA_SOURCE_DIR/scripts/release" --set HEAD "$outside/second" \
         >/dev/null 2>&1 || Fail "scripts/release --set failed a second time"
     ROVELLA_RELEASE_PREBUILT=$parts "$ROVELLA_SOURCE_DIR/scripts/release" --set \
-        --sign release-check@example.org "$outside/first" >/dev/null 2>&1 ||
+        --sign release-check@example.org HEAD "$outside/first" >/dev/null 2>&1 ||
         Fail "scripts/release --set refused its own set in the same folder"
     diff -r -x SHA256SUMS.asc "$outside/first" "$outside/second" || Fail "a second run gave other bytes"
 }
