@@ -20,28 +20,55 @@ NeedRelease()
     [[ -f $Release ]] || Fail "no release archive: makesTheSameReleaseArchiveTwice did not run"
 }
 
+# StandInCommit: sets commit to one of the sources as they are, where they are no git checkout but
+# an unpacked release archive: a repository of the check's own takes every file but those
+# .gitignore leaves out (the build folders), at the time the archive carries
+# (cmake/SourceDate.cmake), and GIT_DIR names it from here on. Its archive is the one the sources
+# were unpacked from but for the commit's id in its header.
+StandInCommit()
+{
+    local time
+    time=$(sed -n 's/^set(ROVELLA_ARCHIVE_COMMIT_TIME "\([0-9]*\)")$/\1/p' \
+        "$ROVELLA_SOURCE_DIR/cmake/SourceDate.cmake")
+    [[ -n $time ]] || Fail "the sources are neither a git checkout nor an unpacked release archive"
+    export GIT_DIR=$RELEASE_WORK/stand-in.git
+    git init -q --bare "$GIT_DIR"
+    GIT_WORK_TREE=$ROVELLA_SOURCE_DIR git -C "$ROVELLA_SOURCE_DIR" add -A
+    commit=$(GIT_AUTHOR_NAME=stand-in GIT_AUTHOR_EMAIL=stand-in@localhost GIT_AUTHOR_DATE=@$time \
+        GIT_COMMITTER_NAME=stand-in GIT_COMMITTER_EMAIL=stand-in@localhost \
+        GIT_COMMITTER_DATE=@$time git commit-tree "$(git write-tree)" \
+        -m "the release archive these sources are")
+}
+
 # The sources as they are, uncommitted changes to tracked files included, so that the checks
-# judge what is about to be committed; untracked files are not part of a release.
+# judge what is about to be committed; untracked files are not part of a release. Sources that
+# are no checkout are an unpacked release archive, which stands for its commit. Then what
+# scripts/release refuses, in a clone of the check's own: a version not greater than the one
+# before it, a second archive of the same name with other bytes, a tag of another version.
 makesTheSameReleaseArchiveTwice()
 {
     NeedTool git git
-    git -C "$ROVELLA_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
-        echo "skipped: the sources are no git checkout, and a release is made of a commit"
-        exit 77
-    }
+    NeedTool dpkg dpkg
     local commit untracked first second
-    # stash create gives up, silently, on files whose status only looks changed (a checkout whose
-    # owner was changed, say) until the index has been refreshed.
-    git -C "$ROVELLA_SOURCE_DIR" update-index -q --refresh >/dev/null || true
-    # Of uncommitted changes, a commit of the time of the last one: the time that a build of the
-    # checkout stamps, as the packages built of the archive then do.
-    commit=$(GIT_COMMITTER_DATE=@$(git -C "$ROVELLA_SOURCE_DIR" log -1 --format=%ct) \
-        git -C "$ROVELLA_SOURCE_DIR" stash create)
-    [[ -n $commit ]] || commit=HEAD
-    untracked=$(git -C "$ROVELLA_SOURCE_DIR" ls-files --others --exclude-standard)
-    [[ -z $untracked ]] || echo "not in the release, as git does not track them:"$'\n'"$untracked"
     rm -rf "$RELEASE_WORK"
-    mkdir -p "$RELEASE_WORK/first" "$RELEASE_WORK/second"
+    # scripts/release works in TMPDIR.
+    mkdir -p "$RELEASE_WORK/first" "$RELEASE_WORK/second" "$RELEASE_WORK/tmp"
+    local -x TMPDIR=$RELEASE_WORK/tmp
+    if git -C "$ROVELLA_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        # stash create gives up, silently, on files whose status only looks changed (a checkout
+        # whose owner was changed, say) until the index has been refreshed.
+        git -C "$ROVELLA_SOURCE_DIR" update-index -q --refresh >/dev/null || true
+        # Of uncommitted changes, a commit of the time of the last one: the time that a build of
+        # the checkout stamps, as the packages built of the archive then do.
+        commit=$(GIT_COMMITTER_DATE=@$(git -C "$ROVELLA_SOURCE_DIR" log -1 --format=%ct) \
+            git -C "$ROVELLA_SOURCE_DIR" stash create)
+        [[ -n $commit ]] || commit=HEAD
+        untracked=$(git -C "$ROVELLA_SOURCE_DIR" ls-files --others --exclude-standard)
+        [[ -z $untracked ]] || echo "not in the release, as git does not track them:"$'\n'"$untracked"
+    else
+        echo "the sources are no git checkout: the archive is made of them as they are, for the one they were unpacked from"
+        StandInCommit
+    fi
     first=$("$ROVELLA_SOURCE_DIR/scripts/release" "$commit" "$RELEASE_WORK/first") ||
         Fail "scripts/release refused the release"
     second=$("$ROVELLA_SOURCE_DIR/scripts/release" "$commit" "$RELEASE_WORK/second")
@@ -53,9 +80,76 @@ makesTheSameReleaseArchiveTwice()
         Fail "the archive does not hold exactly the tracked files"
     [[ $(tar -tzf "$first" | cut -d/ -f1 | sort -u) == "$(basename "$first" .tar.gz)" ]] ||
         Fail "the archive's files are not all in the folder $(basename "$first" .tar.gz)"
+    RefusesWhatReleasesMustNotBe "$commit" "$first"
     mkdir "$RELEASE_WORK/archive"
     mv "$first" "$RELEASE_WORK/archive/"
     echo "${first##*/}: $(stat -c %s "$second") bytes"
+}
+
+# ChangedCommit REPOSITORY COMMIT FILE FILTER...: prints a commit of COMMIT's files with FILE
+# passed through the command FILTER, made in REPOSITORY.
+ChangedCommit()
+{
+    local repository=$1 commit=$2 file=$3 blob
+    shift 3
+    blob=$(git --git-dir="$repository" show "$commit:$file" | "$@" |
+        git --git-dir="$repository" hash-object -w --stdin)
+    GIT_INDEX_FILE=$repository/changed-index git --git-dir="$repository" read-tree "$commit"
+    GIT_INDEX_FILE=$repository/changed-index git --git-dir="$repository" update-index \
+        --cacheinfo "100644,$blob,$file"
+    git --git-dir="$repository" commit-tree \
+        "$(GIT_INDEX_FILE=$repository/changed-index git --git-dir="$repository" write-tree)" \
+        -p "$commit" -m "$file changed"
+}
+
+# BelowFirstEntry VERSION: the changelog on standard input with an entry of VERSION below its first.
+BelowFirstEntry()
+{
+    awk -v version="$1" '{ print } /^ -- / && !done {
+        print ""
+        print "rovella (" version ") unstable; urgency=medium"
+        print ""
+        print "  * Another release."
+        print ""
+        print " -- the Rovella developers <rovella@example.org>  Tue, 22 Dec 2026 09:00:00 +0000"
+        done = 1 }'
+}
+
+# RefusesWhatReleasesMustNotBe COMMIT ARCHIVE: each refusal leaves the folder as it was.
+RefusesWhatReleasesMustNotBe()
+{
+    local commit=$1 archive=$2 repository=$RELEASE_WORK/refusals.git release=$ROVELLA_SOURCE_DIR/scripts/release
+    # Its objects are the sources' own, borrowed, and what it adds is its own.
+    env -u GIT_DIR git clone -q --bare --shared "${GIT_DIR:-$ROVELLA_SOURCE_DIR}" "$repository"
+    mkdir "$RELEASE_WORK/refusals"
+    cp "$archive" "$RELEASE_WORK/refusals/"
+    local version=${archive##*/rovella-} before changed output
+    version=${version%.tar.gz}
+    # The release's own version once more below it, and a later one.
+    for before in "$version" 99.0.0; do
+        changed=$(ChangedCommit "$repository" "$commit" packaging/changelog BelowFirstEntry "$before")
+        ! output=$(GIT_DIR=$repository "$release" "$changed" "$RELEASE_WORK/refusals" 2>&1) ||
+            Fail "released $version after $before: $output"
+        [[ $output == *"is not greater than $before, the one before it"* ]] ||
+            Fail "refused $version after $before, but for another reason: $output"
+    done
+    # Another commit of the same version.
+    # shellcheck disable=SC2016 # sed's own $, the last line
+    changed=$(ChangedCommit "$repository" "$commit" README.md sed '$a another line')
+    ! output=$(GIT_DIR=$repository "$release" "$changed" "$RELEASE_WORK/refusals" 2>&1) ||
+        Fail "wrote a second ${archive##*/} of other bytes"
+    [[ $output == *"there already, with other bytes"* ]] || Fail "refused, but not as a second archive: $output"
+    cmp -s "$archive" "$RELEASE_WORK/refusals/${archive##*/}" || Fail "the first archive was changed"
+    # A tag of the version, as a release is cut, and one of another.
+    git --git-dir="$repository" tag "v$version" "$commit"
+    GIT_DIR=$repository "$release" "v$version" "$RELEASE_WORK/refusals" >/dev/null ||
+        Fail "the tag v$version of the release was refused"
+    git --git-dir="$repository" tag v0.0.1 "$commit"
+    ! output=$(GIT_DIR=$repository "$release" "$commit" "$RELEASE_WORK/refusals" 2>&1) ||
+        Fail "released a commit tagged v0.0.1 as $version"
+    [[ $output == *"tagged v0.0.1"* ]] || Fail "refused, but not for the tag: $output"
+    [[ $(ls "$RELEASE_WORK/refusals") == "${archive##*/}" ]] || Fail "a refusal left $(ls "$RELEASE_WORK/refusals")"
+    echo "refused: a version not greater than the one before, a second archive of other bytes, a tag of another version"
 }
 
 # AsOrdinaryUser COMMAND...: runs COMMAND as the caller, or as nobody when the caller is root, as
@@ -351,6 +445,19 @@ windowsPackagesAreTheSameBytesFromAnotherFolder()
     fi
     SecondBuild windows "$first" BuildWindowsRelease
     SameBytes windows "$first" "$Second/${first##*/}" "${artefacts[@]}"
+    KeepForTheSet "$first" "${artefacts[@]:1}"
+}
+
+# KeepForTheSet FOLDER NAME...: the artefacts just shown to be the release archive's, for the
+# release set (releaseSetIsCheckedAndSigned).
+KeepForTheSet()
+{
+    local folder=$1 name
+    shift
+    mkdir -p "$RELEASE_WORK/set-parts"
+    for name in "$@"; do
+        cp "$folder/$name" "$RELEASE_WORK/set-parts/"
+    done
 }
 
 # The site's zip as cpack makes it in a web build.
@@ -374,6 +481,7 @@ webPackageIsTheSameBytesFromAnotherFolder()
         echo "skipped: no web build in $first"
         exit 77
     fi
+    NeedRelease
     local packed log=$RELEASE_WORK/same-bytes-web-first.log
     packed=$(MakeOutside web-first)
     KeepOutside "$packed"
@@ -381,4 +489,62 @@ webPackageIsTheSameBytesFromAnotherFolder()
         Fail "cpack failed in $first:"$'\n'"$(cat "$log")"
     SecondBuild web "$first" BuildWebRelease
     SameBytes web "$packed" "$Second/${first##*/}" "$zip"
+    KeepForTheSet "$packed" "$zip"
+}
+
+# The release set as scripts/release --set makes it, of the artefacts that the checks above showed
+# to be built of the release archive (made again, each is the same bytes: see them), so that no
+# build is run twice: SHA256SUMS over them that sha256sum checks, its signature by a key of the
+# check's own that gpg verifies and that fails for a changed file, and a second run that gives
+# the same bytes.
+releaseSetIsCheckedAndSigned()
+{
+    NeedTool gpg gpg
+    NeedTool sha256sum coreutils
+    NeedRelease
+    local parts=$RELEASE_WORK/set-parts made
+    made=$RELEASE_WORK/deb/rovella_$Version-1_$(dpkg --print-architecture).deb
+    [[ -f $made ]] || Fail "no $made: buildsAsADistributionDoes did not run"
+    [[ -f $parts/rovella-$Version-win64.zip && -f $parts/rovella-$Version-web.zip ]] || {
+        echo "skipped: the Windows packages and the web zip are checked against the release archive first (labels windows-build and web-build), and $parts lacks them"
+        exit 77
+    }
+    cp "$Release" "$made" "$parts/"
+    local outside set=()
+    outside=$(MakeOutside release-set)
+    KeepOutside "$outside"
+    # A key of the check's own, in a keyring of its own; its agent is ended as the check ends.
+    export GNUPGHOME=$outside/gnupg TMPDIR=$outside
+    mkdir -m 700 "$GNUPGHOME"
+    trap 'status=$?; gpgconf --kill all 2>/dev/null; (exit $status); LeaveOutside' EXIT
+    gpg --batch --quiet --passphrase '' --quick-generate-key "Rovella release check <release-check@example.org>" \
+        ed25519 sign never 2>"$outside/gpg.log" || Fail "gpg made no key:"$'\n'"$(cat "$outside/gpg.log")"
+    ROVELLA_RELEASE_PREBUILT=$parts "$ROVELLA_SOURCE_DIR/scripts/release" --set \
+        --sign release-check@example.org HEAD "$outside/first" >"$outside/first.log" 2>&1 ||
+        Fail "scripts/release --set failed:"$'\n'"$(cat "$outside/first.log")"
+    cat "$outside/first.log"
+    mapfile -t set < <(cd "$outside/first" && ls)
+    local expected=(SHA256SUMS SHA256SUMS.asc "rovella-$Version-web.zip" "rovella-$Version-win64-setup.exe"
+        "rovella-$Version-win64.zip" "rovella-$Version.tar.gz" "${made##*/}")
+    [[ "${set[*]}" == "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort | xargs)" ]] ||
+        Fail "the set holds ${set[*]}"
+    (cd "$outside/first" && sha256sum --strict -c SHA256SUMS) || Fail "sha256sum -c fails"
+    gpg --batch --verify "$outside/first/SHA256SUMS.asc" "$outside/first/SHA256SUMS" 2>"$outside/gpg.log" ||
+        Fail "gpg --verify fails:"$'\n'"$(cat "$outside/gpg.log")"
+    # A changed file: its sum no longer checks, and a changed list of sums no longer verifies.
+    cp -r "$outside/first" "$outside/changed"
+    printf x >>"$outside/changed/rovella-$Version-web.zip"
+    ! (cd "$outside/changed" && sha256sum --quiet -c SHA256SUMS) >/dev/null 2>&1 ||
+        Fail "sha256sum -c passes a changed web zip"
+    echo "$(sha256sum <"$outside/changed/rovella-$Version-web.zip" | cut -d' ' -f1)  rovella-$Version-web.zip" \
+        >>"$outside/changed/SHA256SUMS"
+    ! gpg --batch --verify "$outside/changed/SHA256SUMS.asc" "$outside/changed/SHA256SUMS" 2>/dev/null ||
+        Fail "gpg --verify passes a changed SHA256SUMS"
+    # Once more, and into the first folder again: the same bytes, which may stay where they are.
+    ROVELLA_RELEASE_PREBUILT=$parts "$ROVELLA_SOURCE_DIR/scripts/release" --set HEAD "$outside/second" \
+        >/dev/null 2>&1 || Fail "scripts/release --set failed a second time"
+    ROVELLA_RELEASE_PREBUILT=$parts "$ROVELLA_SOURCE_DIR/scripts/release" --set \
+        --sign release-check@example.org HEAD "$outside/first" >/dev/null 2>&1 ||
+        Fail "scripts/release --set refused its own set in the same folder"
+    diff -r -x SHA256SUMS.asc "$outside/first" "$outside/second" || Fail "a second run gave other bytes"
 }

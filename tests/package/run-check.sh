@@ -2,9 +2,10 @@
 # Runs one check of the Debian package: run-check.sh NAME.
 #
 # The environment names the build folder (ROVELLA_BUILD_DIR), the folder the checks share
-# (PACKAGE_WORK), the desktop id (APP_ID) and the Maintainer the build was given
-# (DEB_MAINTAINER); CTest sets them all. buildsThePackage runs first and leaves the package in
-# PACKAGE_WORK/rovella.deb and its files unpacked in PACKAGE_WORK/tree; the other checks read them.
+# (PACKAGE_WORK), the desktop id (APP_ID), the Maintainer the build was given (DEB_MAINTAINER) and
+# project()'s version (ROVELLA_VERSION); CTest sets them all. buildsThePackage runs first and
+# leaves the package in PACKAGE_WORK/rovella.deb, the name cpack gave it in rovella.deb.name, and
+# its files unpacked in PACKAGE_WORK/tree; the other checks read them.
 # A check whose tool is missing exits with 77, which CTest reports as skipped.
 set -euo pipefail
 
@@ -12,7 +13,7 @@ set -euo pipefail
 source "$(dirname "$0")/../support/bounds.sh"
 
 Check=${1:?usage: run-check.sh CHECK}
-: "${ROVELLA_BUILD_DIR:?}" "${PACKAGE_WORK:?}" "${APP_ID:?}" "${DEB_MAINTAINER:?}"
+: "${ROVELLA_BUILD_DIR:?}" "${PACKAGE_WORK:?}" "${APP_ID:?}" "${DEB_MAINTAINER:?}" "${ROVELLA_VERSION:?}"
 Deb=$PACKAGE_WORK/rovella.deb
 Tree=$PACKAGE_WORK/tree
 
@@ -91,6 +92,7 @@ buildsThePackage()
     [[ ${#built[@]} -eq 1 && -f ${built[0]} ]] || Fail "cpack made no single package: ${built[*]}"
     echo "built ${built[0]##*/}: $(stat -c %s "${built[0]}") bytes"
     mv "${built[0]}" "$Deb"
+    echo "${built[0]##*/}" >"$Deb.name"
     dpkg-deb -x "$Deb" "$Tree"
 }
 
@@ -171,13 +173,34 @@ composeListsTheGameWithItsIcon()
     ExpectIn "the catalog" "$catalog" "<id>$APP_ID</id>" "<name>Rovella</name>" \
         '<name xml:lang="ru">Ровелла</name>' "<launchable type=\"desktop-id\">$APP_ID.desktop" \
         '<project_license>MIT</project_license>' '<content_rating type="oars-1.1"/>' \
-        'version="1.0"'
+        "version=\"$ROVELLA_VERSION\""
     for size in 64 128; do
         ExpectIn "the catalog" "$catalog" \
             "<icon type=\"cached\" width=\"$size\" height=\"$size\">$APP_ID.png</icon>"
         [[ -f $out/usr/share/swcatalog/icons/rovella/${size}x$size/$APP_ID.png ]] ||
             Fail "no cached icon at $size pixels"
     done
+}
+
+# Every text that names the version names project()'s, in the sources (as scripts/release checks
+# them) and in the package: its control field and file name, the release notes, the AppStream
+# release and the manual page it installs.
+versionIsTheSameEverywhere()
+{
+    local checked notes metainfo manual
+    checked=$("$ROVELLA_SOURCE_DIR/scripts/release" --check 2>&1) || Fail "$checked"
+    [[ $checked == "$ROVELLA_VERSION" ]] || Fail "the sources name $checked, the build $ROVELLA_VERSION"
+    [[ $(dpkg-deb -f "$Deb" Version) == "$ROVELLA_VERSION" ]] ||
+        Fail "the package is of version $(dpkg-deb -f "$Deb" Version)"
+    [[ $(cat "$Deb.name") == "rovella_${ROVELLA_VERSION}_$(dpkg-deb -f "$Deb" Architecture).deb" ]] ||
+        Fail "cpack named the package $(cat "$Deb.name")"
+    notes=$(zcat "$Tree/usr/share/doc/rovella/changelog.gz" | head -n 1)
+    [[ $notes == "rovella ($ROVELLA_VERSION) "* ]] || Fail "the installed notes begin with $notes"
+    metainfo=$(grep -m 1 '<release ' "$Tree/usr/share/metainfo/$APP_ID.metainfo.xml")
+    [[ $metainfo == *"version=\"$ROVELLA_VERSION\""* ]] || Fail "the installed metainfo's release: $metainfo"
+    manual=$(zcat "$Tree/usr/share/man/man6/rovella.6.gz" | grep -m 1 '^\.TH ')
+    [[ $manual == *"\"rovella $ROVELLA_VERSION\""* ]] || Fail "the installed manual page: $manual"
+    echo "version $ROVELLA_VERSION in project(), the notes, debian/changelog, the metainfo, the manual page and the package"
 }
 
 desktopEntryPassesDesktopFileValidate()

@@ -82,6 +82,9 @@ TEST(ProgramVersion, namesTheGameItsVersionMakersAndLicence)
     ASSERT_TRUE(VerQueryValueW(Info.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Length));
     EXPECT_EQ(Fixed->dwProductVersionMS, MAKELONG(ROVELLA_VERSION_MINOR, ROVELLA_VERSION_MAJOR));
     EXPECT_EQ(Fixed->dwFileVersionMS, MAKELONG(ROVELLA_VERSION_MINOR, ROVELLA_VERSION_MAJOR));
+    // The third number too: Explorer shows 1.0.1 as 1.0.0.0 without it.
+    EXPECT_EQ(Fixed->dwProductVersionLS, MAKELONG(0, ROVELLA_VERSION_PATCH));
+    EXPECT_EQ(Fixed->dwFileVersionLS, MAKELONG(0, ROVELLA_VERSION_PATCH));
     EXPECT_EQ(Fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
     const struct
