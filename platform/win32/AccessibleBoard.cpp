@@ -2,9 +2,10 @@
 // client area with the board's object, and the board's changes go out as WinEvents, an
 // announcement also as UI Automation's notification where the system has that (Windows 10 1709
 // and later; Wine 8 has not). The object is made at the first request: before, the game tells
-// nothing and the program loads no library for it.
+// nothing and the program loads no library for it (AccessibilityCalls).
 #include "Accessibility.h"
 
+#include "AccessibilityCalls.h"
 #include "BoardObject.h"
 #include "FormWindow.h"
 #include "Wide.h"
@@ -23,12 +24,13 @@ public:
         IUnknown* Provider = nullptr;
         if (FAILED(FHostProvider(Window, &Provider)) || !Provider)
             return;
-        BSTR Said = SysAllocStringLen(Text.data(), static_cast<UINT>(Text.size()));
-        BSTR Activity = SysAllocString(L"rovella-turn");
+        static const std::wstring Turn = L"rovella-turn";
+        BSTR Said = AccessibilityCalls::NewString(Text.data(), static_cast<UINT>(Text.size()));
+        BSTR Activity = AccessibilityCalls::NewString(Turn.data(), static_cast<UINT>(Turn.size()));
         if (Said && Activity)
             FRaise(Provider, ActionCompleted, ImportantMostRecent, Said, Activity);
-        SysFreeString(Said);
-        SysFreeString(Activity);
+        AccessibilityCalls::FreeString(Said);
+        AccessibilityCalls::FreeString(Activity);
         Provider->Release();
     }
 
@@ -108,13 +110,11 @@ public:
         if (static_cast<LONG>(static_cast<DWORD>(LParam)) != OBJID_CLIENT || !FForm ||
             TFormWindow::Of(*FForm).Existing() != Window)
             return false;
-        if (!FObject) {
-            // The object is handed out through COM; the window's thread is an apartment of its
-            // own from the first request on. Another mode set before is as good.
-            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (!AccessibilityCalls::Load())
+            return false;
+        if (!FObject)
             FObject = new TBoardObject(Window, *FBoard);
-        }
-        Result = LresultFromObject(AccessibleInterfaceId, WParam, FObject);
+        Result = AccessibilityCalls::ResultFromObject(AccessibleInterfaceId, WParam, FObject);
         return true;
     }
 

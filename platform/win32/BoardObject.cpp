@@ -3,6 +3,7 @@
 #include "BoardObject.h"
 
 #include "Accessibility.h"
+#include "AccessibilityCalls.h"
 #include "Toolkit.h"
 #include "Wide.h"
 
@@ -17,7 +18,7 @@ constexpr HRESULT Gone = RPC_E_DISCONNECTED;
 // is the system's own failure.
 HRESULT GiveText(const std::wstring& Text, BSTR* Out)
 {
-    *Out = SysAllocStringLen(Text.data(), static_cast<UINT>(Text.size()));
+    *Out = AccessibilityCalls::NewString(Text.data(), static_cast<UINT>(Text.size()));
     return *Out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -133,9 +134,8 @@ HRESULT TBoardObject::Give(LONG Id, VARIANT* Child) const
         return GiveNothing(Child);
     if (Part.Kind == TPart::Window) {
         IDispatch* Object = nullptr;
-        if (SUCCEEDED(AccessibleObjectFromWindow(Part.Child, static_cast<DWORD>(OBJID_WINDOW),
-                                                 IID_IDispatch,
-                                                 reinterpret_cast<void**>(&Object))) &&
+        if (SUCCEEDED(AccessibilityCalls::ObjectFromWindow(Part.Child, OBJID_WINDOW, IID_IDispatch,
+                                                           reinterpret_cast<void**>(&Object))) &&
             Object) {
             Child->vt = VT_DISPATCH;
             Child->pdispVal = Object;
@@ -183,8 +183,8 @@ HRESULT TBoardObject::get_accParent(IDispatch** Parent)
     *Parent = nullptr;
     if (!FBoard)
         return Gone;
-    return AccessibleObjectFromWindow(FWindow, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                      reinterpret_cast<void**>(Parent));
+    return AccessibilityCalls::ObjectFromWindow(FWindow, OBJID_WINDOW, IID_IDispatch,
+                                                reinterpret_cast<void**>(Parent));
 }
 
 HRESULT TBoardObject::get_accChildCount(long* Count)
@@ -203,8 +203,8 @@ HRESULT TBoardObject::get_accChild(VARIANT Child, IDispatch** Object)
         return E_INVALIDARG;
     if (Part.Kind != TPart::Window)
         return S_FALSE; // a simple element, which the table answers for
-    return AccessibleObjectFromWindow(Part.Child, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                      reinterpret_cast<void**>(Object));
+    return AccessibilityCalls::ObjectFromWindow(Part.Child, OBJID_WINDOW, IID_IDispatch,
+                                                reinterpret_cast<void**>(Object));
 }
 
 HRESULT TBoardObject::get_accName(VARIANT Child, BSTR* Name)

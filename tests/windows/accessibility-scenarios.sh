@@ -34,7 +34,8 @@ SelectedIs() { [[ $(Msaa selected 2>/dev/null) == "$1" ]]; }
 # SameWindow: the window shows what before.png holds, pixel for pixel.
 SameWindow()
 {
-    ShootWindow "$WorkDir/after.png" && [[ $(Differs "$WorkDir/before.png" "$WorkDir/after.png") == 0 ]]
+    ShootWindow "$WorkDir/after.png" &&
+        [[ $(Differs "$WorkDir/before.png" "$WorkDir/after.png") == 0 ]]
 }
 BoxReadable() { Msaa box >"$WorkDir/box.txt" 2>"$WorkDir/box.log"; }
 
@@ -80,32 +81,15 @@ ExpectEvents()
     EventsSeen=$(($(wc -l <"$Events") - 1))
 }
 
-# CellNames SAVE_FILE: the names the cells of the saved board must have, row by row.
-CellNames()
-{
-    local colours=('' красный зелёный синий жёлтый бирюзовый фиолетовый оранжевый)
-    local -a cells
-    mapfile -t cells < <(Cells "$1")
-    local row col value
-    for ((row = 0; row < BoardCells; row++)); do
-        for ((col = 0; col < BoardCells; col++)); do
-            value=${cells[row * BoardCells + col]}
-            if ((value == 0)); then
-                echo "ряд $((row + 1)), столбец $((col + 1)): пусто"
-            else
-                echo "ряд $((row + 1)), столбец $((col + 1)): ${colours[value]} шар"
-            fi
-        done
-    done
-}
-
 # UI Automation's notification goes out beside the alert's event where the system has it.
 SayAutomation()
 {
     if [[ $(Msaa automation) == absent ]]; then
-        echo "UI Automation's notification is absent here (Wine 8 has none): the announcement is heard through the alert's event alone"
+        echo "UI Automation's notification is absent here (Wine 8 has none):" \
+            "the announcement is heard through the alert's event alone"
     else
-        echo "UI Automation's notification is present: the game raises it beside the alert's event (not read by this scenario)"
+        echo "UI Automation's notification is present: the game raises it beside the alert's" \
+            "event (not read by this scenario)"
     fi
 }
 
@@ -124,19 +108,24 @@ msaaCellsReadBackTheLoadedGame()
     [[ -z $(Msaa selected) ]] || Fail "a cell is selected before any press"
 
     local col row side=$((CellSize * Scale))
+    local cell col row side=$((CellSize * Scale)) point found
     for cell in "0 0" "8 8" "4 3" "0 8"; do
         read -r col row <<<"$cell"
         local left=$((OriginX + col * side)) top=$((OriginY + row * side))
-        [[ $(Msaa locate "$col" "$row") == "$left $top $side $side" ]] ||
-            Fail "cell ($col,$row) lies at «$(Msaa locate "$col" "$row")», not «$left $top $side $side»"
-        [[ $(Msaa hit $((left + side / 2)) $((top + side / 2))) == "cell $col $row" ]] ||
-            Fail "the hit test at cell ($col,$row)'s centre gives «$(Msaa hit $((left + side / 2)) $((top + side / 2)))»"
-        [[ $(Msaa hit $((left + side - 1)) $((top + side - 1))) == "cell $col $row" ]] ||
-            Fail "the hit test at cell ($col,$row)'s last pixel gives another"
+        found=$(Msaa locate "$col" "$row")
+        [[ $found == "$left $top $side $side" ]] ||
+            Fail "cell ($col,$row) lies at «$found», not «$left $top $side $side»"
+        # Its centre and its last pixel.
+        for point in "$((left + side / 2)) $((top + side / 2))" "$((left + side - 1)) $((top + side - 1))"; do
+            # shellcheck disable=SC2086 # the point is two numbers
+            found=$(Msaa hit $point)
+            [[ $found == "cell $col $row" ]] || Fail "the hit test at $point gives «$found», not cell ($col,$row)"
+        done
     done
-    [[ $(Msaa hit $((OriginX + 10)) $((OriginY + 280 * Scale))) == "window statusbar" ]] ||
-        Fail "the hit test on the status bar gives «$(Msaa hit $((OriginX + 10)) $((OriginY + 280 * Scale)))»"
-    [[ $(Msaa hit $((OriginX - 50)) $((OriginY - 50))) == none ]] || Fail "the hit test outside the window finds a part"
+    found=$(Msaa hit $((OriginX + 10)) $((OriginY + 280 * Scale)))
+    [[ $found == "window statusbar" ]] || Fail "the hit test on the status bar gives «$found»"
+    found=$(Msaa hit $((OriginX - 50)) $((OriginY - 50)))
+    [[ $found == none ]] || Fail "the hit test outside the window gives «$found»"
 
     # Wine's object of a status bar names it by its first part; Windows' own gives each part.
     local status
@@ -185,8 +174,8 @@ msaaSelectionChangesNoPixelAndNoRouteIsAnnounced()
     PressCell 0 0
     ExpectAlert "Выбран красный шар, ряд 1, столбец 1."
     WaitUntil $AnswerBound "the pressed ball's selected state" SelectedIs "0 0"
-    StillAfter 1000 SameWindow ||
-        Fail "the selection changed the window's pixels (pictures kept: $WorkDir/before.png, $WorkDir/after.png)"
+    StillAfter 1000 SameWindow || Fail "the selection changed the window's pixels" \
+        "(pictures kept: $WorkDir/before.png, $WorkDir/after.png)"
     PressCell 5 5
     ExpectAlert "Пути нет: из ряда 1, столбца 1 в ряд 6, столбец 6. Выбор снят."
     ExpectEvents "select 0 0" "alert Выбран красный шар, ряд 1, столбец 1." "unselect 0 0" \
