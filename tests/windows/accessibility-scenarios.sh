@@ -81,6 +81,30 @@ ExpectEvents()
     EventsSeen=$(($(wc -l <"$Events") - 1))
 }
 
+# ExpectCellsOverTheDrawnOnes: corner and inner cells lie exactly on the cells drawn at the
+# screen's scale, a hit test at their centre and at their last pixel finds them, and one on the
+# status bar finds the bar's window.
+ExpectCellsOverTheDrawnOnes()
+{
+    local cell col row side=$((CellSize * Scale)) point found
+    for cell in "0 0" "8 8" "4 3" "0 8"; do
+        read -r col row <<<"$cell"
+        local left=$((OriginX + col * side)) top=$((OriginY + row * side))
+        found=$(Msaa locate "$col" "$row")
+        [[ $found == "$left $top $side $side" ]] ||
+            Fail "cell ($col,$row) lies at «$found», not «$left $top $side $side»"
+        for point in "$((left + side / 2)) $((top + side / 2))" "$((left + side - 1)) $((top + side - 1))"; do
+            # shellcheck disable=SC2086 # the point is two numbers
+            found=$(Msaa hit $point)
+            [[ $found == "cell $col $row" ]] || Fail "the hit test at $point gives «$found», not cell ($col,$row)"
+        done
+    done
+    found=$(Msaa hit $((OriginX + 10 * Scale)) $((OriginY + 280 * Scale)))
+    [[ $found == "window statusbar" ]] || Fail "the hit test on the status bar gives «$found»"
+    found=$(Msaa hit $((OriginX - 50)) $((OriginY - 50)))
+    [[ $found == none ]] || Fail "the hit test outside the window gives «$found»"
+}
+
 # UI Automation's notification goes out beside the alert's event where the system has it.
 SayAutomation()
 {
@@ -107,26 +131,7 @@ msaaCellsReadBackTheLoadedGame()
         Fail "the cells' names are not those of the loaded board"
     [[ -z $(Msaa selected) ]] || Fail "a cell is selected before any press"
 
-    local col row side=$((CellSize * Scale))
-    local cell col row side=$((CellSize * Scale)) point found
-    for cell in "0 0" "8 8" "4 3" "0 8"; do
-        read -r col row <<<"$cell"
-        local left=$((OriginX + col * side)) top=$((OriginY + row * side))
-        found=$(Msaa locate "$col" "$row")
-        [[ $found == "$left $top $side $side" ]] ||
-            Fail "cell ($col,$row) lies at «$found», not «$left $top $side $side»"
-        # Its centre and its last pixel.
-        for point in "$((left + side / 2)) $((top + side / 2))" "$((left + side - 1)) $((top + side - 1))"; do
-            # shellcheck disable=SC2086 # the point is two numbers
-            found=$(Msaa hit $point)
-            [[ $found == "cell $col $row" ]] || Fail "the hit test at $point gives «$found», not cell ($col,$row)"
-        done
-    done
-    found=$(Msaa hit $((OriginX + 10)) $((OriginY + 280 * Scale)))
-    [[ $found == "window statusbar" ]] || Fail "the hit test on the status bar gives «$found»"
-    found=$(Msaa hit $((OriginX - 50)) $((OriginY - 50)))
-    [[ $found == none ]] || Fail "the hit test outside the window gives «$found»"
-
+    ExpectCellsOverTheDrawnOnes
     # Wine's object of a status bar names it by its first part; Windows' own gives each part.
     local status
     status=$(Msaa status) || Fail "the status bar could not be read"
@@ -189,6 +194,21 @@ msaaSelectionChangesNoPixelAndNoRouteIsAnnounced()
     cp "$GameDir/Save.txt" "$WorkDir/after.txt"
     ExpectSameBytes "$WorkDir/prepared.txt" "$WorkDir/after.txt"
     ExpectEvents
+}
+
+# At twice the size (192 dots per inch) the cells lie on the cells drawn twice as large, and a
+# press reaches the ball at the cell's centre.
+msaaCellsAndPressesFollowTheScreensScale()
+{
+    Scale=2
+    StartGame
+    WaitUntil $WineBound "the board's table through MSAA" BoardReadable
+    ExpectCellsOverTheDrawnOnes
+    local ball col row
+    ball=$(Msaa cells | grep -n 'шар$' | head -n 1) || Fail "the new game's board has no ball"
+    col=$(((${ball%%:*} - 1) % BoardCells)) row=$(((${ball%%:*} - 1) / BoardCells))
+    PressCell "$col" "$row"
+    WaitUntil $AnswerBound "the pressed ball ($col,$row) to be selected" SelectedIs "$col $row"
 }
 
 Scenario=${1:?usage: accessibility-scenarios.sh SCENARIO}
