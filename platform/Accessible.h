@@ -22,7 +22,7 @@
 //   MSAA: EVENT_SYSTEM_ALERT and, where the system has it, UI Automation's notification; the web:
 //   the live region's text).
 //
-// Qt's back end installs a bridge when it starts; Win32 and the web have none yet, and without a
+// The Qt and Win32 back ends install a bridge when they start; the web has none yet, and without a
 // bridge Listening() is false and every call below does nothing.
 #pragma once
 

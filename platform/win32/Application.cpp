@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Accessibility.h"
 #include "FineTimer.h"
 #include "FormWindow.h"
 #include "Toolkit.h"
@@ -158,6 +159,7 @@ TToolkitHandle Backend::StartToolkit(int&, char**, const std::string&)
 {
     TToolkitHandle Toolkit(new TToolkit);
     TheToolkit = Toolkit.get();
+    StartAccessibility();
     return Toolkit;
 }
 

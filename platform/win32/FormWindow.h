@@ -64,6 +64,7 @@ public:
     ~TFormWindow();
     TFormWindow(const TFormWindow&) = delete;
     TFormWindow& operator=(const TFormWindow&) = delete;
+    static TFormWindow& Of(TForm& Form);
 
     // Makes the window if need be. Throws Exception when the system refuses (no display).
     HWND Handle();

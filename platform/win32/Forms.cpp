@@ -2,6 +2,7 @@
 // font and position, and its window procedure.
 #include "platform/Forms.h"
 
+#include "Accessibility.h"
 #include "FineTimer.h"
 #include "FormWindow.h"
 #include "MenuPeer.h"
@@ -45,6 +46,11 @@ LRESULT Route(TClientRouter& Client, UINT Message, WPARAM WParam, LPARAM LParam)
 TFormWindow::TFormWindow(TForm& Form, TClientRouter& Client) : FForm(Form), FClient(Client)
 {
     FClient.SetFrame(this);
+}
+
+TFormWindow& TFormWindow::Of(TForm& Form)
+{
+    return *Form.FWindow;
 }
 
 TFormWindow::~TFormWindow()
@@ -112,6 +118,18 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         return Route(FClient, Message, WParam, LParam);
+    case WM_ACCESSIBLE_PRESS:
+        // A screen reader's press, as the mouse gives it; under a modal box the window is
+        // disabled and takes neither half, as it takes no click of the mouse.
+        if (IsWindowEnabled(FHandle))
+            Route(FClient, WM_LBUTTONDOWN, MK_LBUTTON, LParam);
+        if (IsWindowEnabled(FHandle))
+            Route(FClient, WM_LBUTTONUP, 0, LParam);
+        return 0;
+    case WM_GETOBJECT:
+        if (LRESULT Answer = 0; AnswerObjectRequest(FHandle, WParam, LParam, Answer))
+            return Answer;
+        break;
     case WM_COMMAND:
         if (HIWORD(WParam) == 0 && LParam == 0 && TWin32MenuPeer::Choose(LOWORD(WParam)))
             return 0;

@@ -75,25 +75,6 @@ ExpectNotice()
     done
 }
 
-# CellNames SAVE_FILE: the names the cells of the saved board must have, row by row.
-CellNames()
-{
-    local colours=('' красный зелёный синий жёлтый бирюзовый фиолетовый оранжевый)
-    local -a cells
-    mapfile -t cells < <(Cells "$1")
-    local row col value
-    for ((row = 0; row < BoardCells; row++)); do
-        for ((col = 0; col < BoardCells; col++)); do
-            value=${cells[row * BoardCells + col]}
-            if ((value == 0)); then
-                echo "ряд $((row + 1)), столбец $((col + 1)): пусто"
-            else
-                echo "ряд $((row + 1)), столбец $((col + 1)): ${colours[value]} шар"
-            fi
-        done
-    done
-}
-
 accessibleCellsReadBackTheLoadedGame()
 {
     StartReadableWith PocketBoard

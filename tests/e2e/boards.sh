@@ -14,6 +14,26 @@ BoardFile()
     printf '%s' "$3" >>"$1"
 }
 
+# CellNames SAVE_FILE: the names a screen reader reads for the cells of the saved board, row by
+# row.
+CellNames()
+{
+    local colours=('' красный зелёный синий жёлтый бирюзовый фиолетовый оранжевый)
+    local -a cells
+    mapfile -t cells < <(Cells "$1")
+    local row col value
+    for ((row = 0; row < BoardCells; row++)); do
+        for ((col = 0; col < BoardCells; col++)); do
+            value=${cells[row * BoardCells + col]}
+            if ((value == 0)); then
+                echo "ряд $((row + 1)), столбец $((col + 1)): пусто"
+            else
+                echo "ряд $((row + 1)), столбец $((col + 1)): ${colours[value]} шар"
+            fi
+        done
+    done
+}
+
 # A ball of colour 1 shut in the top-left corner with one free cell beside it, (1,0); the rest
 # of the board is out of its reach.
 PocketBoard()
