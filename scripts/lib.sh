@@ -1,5 +1,5 @@
 # The shell rules that the project's scripts share: the short folder for sockets and Windows
-# paths, becoming an ordinary user, ending a Wine server. Sourced, never run; it needs bash.
+# paths, becoming an ordinary user, keeping a failure's folder, ending a Wine server. Sourced, never run; it needs bash.
 #
 # shellcheck shell=bash
 
@@ -32,6 +32,21 @@ AsNobody()
     else
         return 125
     fi
+}
+
+# RemoveUnlessFailed STATUS FOLDER...: after a pass or a skip (STATUS 0, 77 or 125, the statuses
+# of a skip) removes each FOLDER; after a failure keeps it for a look, and names it.
+RemoveUnlessFailed()
+{
+    local status=$1 folder
+    shift
+    for folder in "$@"; do
+        if ((status == 0 || status == 77 || status == 125)); then
+            rm -rf "$folder"
+        else
+            echo "kept for a look: $folder" >&2
+        fi
+    done
 }
 
 # EndWineServer MILLISECONDS: ends the Wine server of WINEPREFIX, with the programs it serves, and

@@ -160,13 +160,11 @@ AsOrdinaryUser()
         "$@"
         return
     fi
-    local group=''
-    if ! group=$(id -gn nobody 2>/dev/null) ||
-        ! setpriv --reuid=nobody --regid="$group" --clear-groups true 2>/dev/null; then
-        echo "skipped: running as root, and setpriv cannot become nobody to build as an ordinary user"
+    if ! AsNobody true 2>/dev/null; then
+        echo "skipped: running as root, and root cannot become nobody here to build as an ordinary user"
         exit 77
     fi
-    setpriv --reuid=nobody --regid="$group" --clear-groups "$@"
+    AsNobody "$@"
 }
 
 # A folder an ordinary user may write in, outside the build folder (which may lie under /root).

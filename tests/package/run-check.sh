@@ -11,6 +11,8 @@ set -euo pipefail
 
 # shellcheck source=tests/support/bounds.sh
 source "$(dirname "$0")/../support/bounds.sh"
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 
 Check=${1:?usage: run-check.sh CHECK}
 : "${ROVELLA_BUILD_DIR:?}" "${PACKAGE_WORK:?}" "${APP_ID:?}" "${DEB_MAINTAINER:?}" "${ROVELLA_VERSION:?}"
@@ -54,22 +56,15 @@ ExpectIn()
 Outside=()
 LeaveOutside()
 {
-    local status=$? folder
-    for folder in "${Outside[@]}"; do
-        if ((status == 0 || status == 77)); then
-            rm -rf "$folder"
-        else
-            echo "kept for a look: $folder" >&2
-        fi
-    done
+    RemoveUnlessFailed $? "${Outside[@]}"
 }
 
-# MakeOutside NAME: prints a new folder in TMPDIR, or in /tmp where TMPDIR's own path is longer
-# than 60 characters, so that the depth of what is built in it is the check's choice.
+# MakeOutside NAME: prints a new folder in a short folder (ShortFolder: TMPDIR, or /tmp where
+# TMPDIR's own path is long), so that the depth of what is built in it is the check's choice.
 MakeOutside()
 {
-    local parent=${TMPDIR:-/tmp} folder
-    ((${#parent} <= 60)) || parent=/tmp
+    local parent folder
+    parent=$(ShortFolder)
     folder=$(mktemp -d "$parent/rovella-$1.XXXXXX") || Fail "no folder can be made in $parent"
     echo "$folder"
 }

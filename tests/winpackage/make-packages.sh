@@ -17,15 +17,7 @@ rm -f "$zip" "$setup"
 # and cpack gives it FOLDER/_CPack_Packages/win64/NSIS/project.nsi. The packages are the same bytes
 # wherever they are packed. The folder is removed after a pass, and kept and named after a failure.
 packing=$(mktemp -d "$(ShortFolder)/rovella-cpack.XXXXXX")
-LeavePacking()
-{
-    if (($? == 0)); then
-        rm -rf "$packing"
-    else
-        echo "kept for a look: $packing" >&2
-    fi
-}
-trap LeavePacking EXIT
+trap 'RemoveUnlessFailed $? "$packing"' EXIT
 
 # Pack GENERATOR LOG CPACK_OPTION...: cpack's run in the packing folder, its output in LOG.
 Pack()
