@@ -177,16 +177,17 @@ def each_zoom_step_inward_enlarges_the_window(site):
             sizes = sorted(set(sizes))
         else:
             # MiniBrowser's own keys, outward then inward from 100 %.
-            sizes.append((0, window_device_width(browser)))
+            level = 0
+            sizes.append((level, window_device_width(browser)))
             for steps, direction in ((3, -1), (6, 1)):
                 for _ in range(steps):
                     last = window_device_width(browser)
                     browser.zoom(direction)
-                    sizes.append((sizes[-1][0] + direction,
-                                  wait_for(lambda: (lambda now: now if abs(now - last) > 0.5
-                                                    else None)(window_device_width(browser)),
-                                           'the page zoomed', bound=10)))
-                sizes = sorted(sizes) if direction < 0 else sizes
+                    level += direction
+                    now = wait_for(lambda: (lambda now: now if abs(now - last) > 0.5 else None)(
+                        window_device_width(browser)), 'the page zoomed', bound=10)
+                    if level:
+                        sizes.append((level, now))
             sizes = sorted(set(sizes))
         print('window widths in device pixels by zoom: %s' %
               ', '.join('%g: %.0f' % size for size in sizes))
