@@ -116,7 +116,7 @@ def board_reads_back_and_a_press_plays_the_turn_with_no_pixel_of_the_selection(s
         expect_cells_read(browser, board)
 
 
-def announcements_of_a_run_and_of_no_route(site):
+def announcements_of_a_run_and_of_no_route_and_the_named_menus_and_box(site):
     with session(site) as (_, browser):
         # Three blue balls in row 5 and a fourth below the row's gap; a red ball shut in a corner
         # by balls of other colours.
@@ -138,6 +138,27 @@ def announcements_of_a_run_and_of_no_route(site):
         wait_notice(browser, 'Пути нет: из ряда 1, столбца 1 в ряд 6, столбец 6.',
                     'no route announced')
         expect(browser.dialog() is None, 'a release with no route shows a box')
+
+        # The menus' titles and items and a message box, each in the tree with its name.
+        titles = '.rovella-menubar > .rovella-item > .rovella-label'
+        bars = browser.accessible('menubar', '.rovella-menubar', ['Меню'])
+        expect(bars.get('Меню') == [0], 'the menu bar is %s' % bars)
+        for title, items in (('Игра', ['Новая игра', 'Сохранить игру', 'Загрузить игру', 'Выход']),
+                             ('Помощь', ['Справка', 'О програме...'])):
+            browser.click_page(*browser.element_centre(titles, title))
+            wait_for(lambda: browser.js("return !!document.querySelector("
+                                        "'.rovella-list:not([hidden])');"), 'the list of ' + title)
+            found = browser.accessible('menuitem', '.rovella-menubar .rovella-label',
+                                       [title] + items)
+            expect(all(len(found.get(name, [])) == 1 for name in [title] + items),
+                   'the menu items of %s in the tree: %s' % (title, found))
+            browser.press_key('Escape')
+            browser.press_key('Escape')
+        browser.choose('Помощь', 'О програме...')
+        caption = browser.wait_dialog('the box about the program')[0]
+        boxes = browser.accessible('dialog', 'dialog.rovella-box', [caption])
+        expect(boxes.get(caption) == [0], 'the box named %r is %s' % (caption, boxes))
+        browser.close_dialog()
 
 
 # The steps of the browsers' zoom, from the least to the largest, as a fraction.
@@ -204,7 +225,7 @@ def each_zoom_step_inward_enlarges_the_window(site):
 
 SCENARIOS = {f.__name__: f for f in (
     board_reads_back_and_a_press_plays_the_turn_with_no_pixel_of_the_selection,
-    announcements_of_a_run_and_of_no_route,
+    announcements_of_a_run_and_of_no_route_and_the_named_menus_and_box,
     each_zoom_step_inward_enlarges_the_window,
 )}
 
