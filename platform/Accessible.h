@@ -22,8 +22,9 @@
 //   MSAA: EVENT_SYSTEM_ALERT and, where the system has it, UI Automation's notification; the web:
 //   the live region's text).
 //
-// The Qt and Win32 back ends install a bridge when they start; the web has none yet, and without a
-// bridge Listening() is false and every call below does nothing.
+// A back end installs its bridge when it starts (the web's always listens: a page cannot tell
+// whether a screen reader reads it); without a bridge Listening() is false and every call below
+// does nothing.
 #pragma once
 
 #include <string>

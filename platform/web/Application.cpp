@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Accessibility.h"
 #include "FormWindow.h"
 #include "MenuPeer.h"
 #include "Page.h"
@@ -89,6 +90,7 @@ std::string Backend::ProgramTitle(int argc, char** argv)
 
 TToolkitHandle Backend::StartToolkit(int&, char**, const std::string&)
 {
+    StartAccessibility();
     return TToolkitHandle(new TToolkit);
 }
 

@@ -73,6 +73,9 @@ public:
     TFormWindow(const TFormWindow&) = delete;
     TFormWindow& operator=(const TFormWindow&) = delete;
 
+    static TFormWindow& Of(TForm& Form) { return *Form.FWindow; }
+    TClientRouter& Client() const { return FClient; }
+
     // The close button of the caption row, or the program's own Close: the form asks its
     // handler, goes from the page, and the main form's closing ends the message loop.
     void CloseRequested();

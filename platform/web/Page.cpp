@@ -76,6 +76,19 @@ EM_JS(void, rovella_menu_attach, (int Bar, int Window), { RovellaPage.MenuAttach
 EM_JS(void, rovella_menu_detach, (int Window), { RovellaPage.MenuDetach(Window); });
 EM_JS(int, rovella_menu_bar_of, (int Window), { return RovellaPage.MenuBarOf(Window); });
 
+EM_JS(void, rovella_board_show, (int Window, const char* Name, int Columns, const int* Bounds,
+                                 int Count), {
+    RovellaPage.BoardShow(Window, UTF8ToString(Name), Columns,
+                          Array.from(HEAP32.subarray(Bounds >> 2, (Bounds >> 2) + Count)));
+});
+EM_JS(void, rovella_board_cell, (int Window, int Cell, const char* Name, int Selected), {
+    RovellaPage.BoardCell(Window, Cell, UTF8ToString(Name), Selected !== 0);
+});
+EM_JS(void, rovella_board_announce, (int Window, const char* Text), {
+    RovellaPage.BoardAnnounce(Window, UTF8ToString(Text));
+});
+EM_JS(void, rovella_board_hide, (int Window), { RovellaPage.BoardHide(Window); });
+
 EM_ASYNC_JS(void, rovella_box, (const char* Caption, const char* Text, int IsError), {
     await RovellaPage.Box(UTF8ToString(Caption), UTF8ToString(Text), IsError !== 0);
 });
@@ -232,6 +245,24 @@ void MenuDetach(int Window)
 bool HasMenuBar(int Window)
 {
     return rovella_menu_bar_of(Window) != 0;
+}
+
+void BoardShow(int Window, const std::string& Name, int Columns, const std::vector<int>& Bounds)
+{
+    rovella_board_show(Window, Name.c_str(), Columns, Bounds.data(),
+                       static_cast<int>(Bounds.size()));
+}
+void BoardCell(int Window, int Cell, const std::string& Name, bool Selected)
+{
+    rovella_board_cell(Window, Cell, Name.c_str(), Selected ? 1 : 0);
+}
+void BoardAnnounce(int Window, const std::string& Text)
+{
+    rovella_board_announce(Window, Text.c_str());
+}
+void BoardHide(int Window)
+{
+    rovella_board_hide(Window);
 }
 
 void Box(const std::string& Caption, const std::string& Text, bool IsError)

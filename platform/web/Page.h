@@ -70,6 +70,15 @@ void MenuAttach(int Bar, int Window);
 void MenuDetach(int Window);
 bool HasMenuBar(int Window);
 
+// The board's cells over the window's client area, as a screen reader reads them. Bounds holds
+// each cell's left, top, width and height in design pixels, row by row, Columns cells a row.
+void BoardShow(int Window, const std::string& Name, int Columns, const std::vector<int>& Bounds);
+// Cell is the cell's place in that order.
+void BoardCell(int Window, int Cell, const std::string& Name, bool Selected);
+// The live region's new text, spoken when the screen reader is next silent.
+void BoardAnnounce(int Window, const std::string& Text);
+void BoardHide(int Window);
+
 // Shows the modal box and suspends the program until it is closed.
 void Box(const std::string& Caption, const std::string& Text, bool IsError);
 

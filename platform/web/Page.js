@@ -86,14 +86,16 @@ var RovellaPage = (function () {
 
   // At one device pixel per design pixel the picture goes straight into the window's canvas; at
   // more, each design pixel is drawn as a square of whole device pixels, with nothing blended.
+  // A zoom's scale between whole ones draws at the next whole one, which the browser then
+  // shows at the zoom's size, its nearest pixels.
   function Redraw(Win) {
     if (!Win.Image) return;
-    var Canvas = Win.Canvas;
-    var Width = Win.Image.width * Scale, Height = Win.Image.height * Scale;
+    var Canvas = Win.Canvas, Drawn = Math.max(1, Math.ceil(Scale - 0.001));
+    var Width = Win.Image.width * Drawn, Height = Win.Image.height * Drawn;
     if (Canvas.width !== Width) Canvas.width = Width;
     if (Canvas.height !== Height) Canvas.height = Height;
     var Context = Canvas.getContext('2d');
-    if (Scale === 1) {
+    if (Drawn === 1) {
       Context.putImageData(Win.Image, 0, 0);
       return;
     }
@@ -137,12 +139,73 @@ var RovellaPage = (function () {
            A: ProgramButton[Event.button], B: At.X, C: At.Y, D: Shift(Event) });
   }
 
+  // The board as a screen reader reads it: a grid of cells over the canvas, each lying on the
+  // cell drawn under it, so that a finger exploring the screen finds it; they draw nothing. A
+  // click on a cell with no pointer's press before it is an assistive technology's (a pointer's
+  // own press and release have gone to the queue already): it is queued as the left button's
+  // press and release at the cell's centre, and meets every rule that the mouse's click meets.
+  function Place(Element, Left, Top, Width, Height) {
+    Element.style.setProperty('--l', Left);
+    Element.style.setProperty('--t', Top);
+    Element.style.setProperty('--w', Width);
+    Element.style.setProperty('--h', Height);
+  }
+
+  function MakeBoard(Win, Name, Columns, Bounds) {
+    RemoveBoard(Win);
+    var Grid = El('div', 'rovella-cells');
+    Grid.setAttribute('role', 'grid');
+    Grid.setAttribute('aria-label', Name);
+    Grid.setAttribute('aria-readonly', 'true');
+    Win.Cells = [];
+    var Row = null;
+    for (var I = 0; I * 4 < Bounds.length; ++I) {
+      var Left = Bounds[4 * I], Top = Bounds[4 * I + 1];
+      if (I % Columns === 0) {
+        var Last = 4 * Math.min(I + Columns - 1, Bounds.length / 4 - 1);
+        Row = El('div', 'rovella-row', Grid);
+        Row.setAttribute('role', 'row');
+        Row.Left = Left;
+        Row.Top = Top;
+        Place(Row, Left, Top, Bounds[Last] + Bounds[Last + 2] - Left, Bounds[4 * I + 3]);
+      }
+      var Cell = El('div', 'rovella-cell', Row);
+      Cell.setAttribute('role', 'gridcell');
+      Cell.setAttribute('aria-selected', 'false');
+      Place(Cell, Left - Row.Left, Top - Row.Top, Bounds[4 * I + 2], Bounds[4 * I + 3]);
+      Cell.Centre = { X: Left + (Bounds[4 * I + 2] >> 1), Y: Top + (Bounds[4 * I + 3] >> 1) };
+      Win.Cells.push(Cell);
+    }
+    Win.Notice = El('div', 'rovella-notice');
+    Win.Notice.setAttribute('aria-live', 'polite');
+    Win.Notice.setAttribute('aria-atomic', 'true');
+    Win.Board = Grid;
+    Win.Client.insertBefore(Grid, Win.Canvas.nextSibling);
+    Win.Client.appendChild(Win.Notice);
+  }
+
+  function RemoveBoard(Win) {
+    if (Win.Board) Win.Board.remove();
+    if (Win.Notice) Win.Notice.remove();
+    Win.Board = Win.Notice = null;
+    Win.Cells = [];
+  }
+
+  function Pressed(Win, Event) {
+    var Pointed = Win.Pointed;
+    Win.Pointed = false;
+    var Cell = Event.target.closest ? Event.target.closest('.rovella-cell') : null;
+    if (Pointed || !Cell || !Cell.Centre) return;
+    Push({ Kind: Kind.Press, Target: Win.Id, A: 0, B: Cell.Centre.X, C: Cell.Centre.Y, D: 8 });
+    Push({ Kind: Kind.Release, Target: Win.Id, A: 0, B: Cell.Centre.X, C: Cell.Centre.Y, D: 0 });
+  }
+
   function MakeWindow(Id) {
-    var Win = { Id: Id, ClientWidth: 0, ClientHeight: 0, Caption: '', Shown: false };
+    var Win = { Id: Id, ClientWidth: 0, ClientHeight: 0, Caption: '', Shown: false, Cells: [] };
     Windows[Id] = Win;
     if (!HasDom) return Win;
     Win.Root = El('div', 'rovella-window');
-    Win.Root.setAttribute('role', 'application');
+    Win.Root.setAttribute('role', 'region');
     Win.Root.hidden = true;
     var Caption = El('div', 'rovella-caption', Win.Root);
     var Icon = El('img', 'rovella-icon', Caption);
@@ -160,8 +223,15 @@ var RovellaPage = (function () {
     Win.MenuSlot = El('div', 'rovella-menu-slot', Win.Root);
     Win.Client = El('div', 'rovella-client', Win.Root);
     Win.Canvas = El('canvas', 'rovella-canvas', Win.Client);
-    Win.Canvas.setAttribute('aria-label', 'Игровое поле');
+    // The board's cells say what the canvas shows.
+    Win.Canvas.setAttribute('aria-hidden', 'true');
     Win.Image = null;
+    // A pointer's press is seen before its click; a click that comes without one is pressed.
+    Win.Client.addEventListener('pointerdown', function () { Win.Pointed = true; }, true);
+    ['pointercancel', 'auxclick'].forEach(function (Name) {
+      Win.Client.addEventListener(Name, function () { Win.Pointed = false; });
+    });
+    Win.Client.addEventListener('click', function (Event) { Pressed(Win, Event); });
     ['pointerdown', 'pointerup', 'pointermove'].forEach(function (Name) {
       Win.Client.addEventListener(Name, function (Event) {
         if (Name === 'pointermove' && Event.button < 0) return;
@@ -402,6 +472,25 @@ var RovellaPage = (function () {
       Win.Root.dataset.painted = String((Number(Win.Root.dataset.painted) || 0) + 1);
     },
 
+    BoardShow: function (Id, Name, Columns, Bounds) {
+      var Win = Windows[Id];
+      if (Win && Win.Client) MakeBoard(Win, Name, Columns, Bounds);
+    },
+    BoardCell: function (Id, Index, Name, Selected) {
+      var Cell = Windows[Id] && Windows[Id].Cells[Index];
+      if (!Cell) return;
+      Cell.setAttribute('aria-label', Name);
+      Cell.setAttribute('aria-selected', String(Selected));
+    },
+    // The same text twice is still a change, which the screen reader speaks again.
+    BoardAnnounce: function (Id, Text) {
+      var Notice = Windows[Id] && Windows[Id].Notice;
+      if (Notice) Notice.textContent = Notice.textContent === Text ? Text + '\u00a0' : Text;
+    },
+    BoardHide: function (Id) {
+      if (Windows[Id]) RemoveBoard(Windows[Id]);
+    },
+
     StatusCreate: function (Id) {
       if (!HasDom) return;
       var Bar = El('div', 'rovella-status');
@@ -444,7 +533,8 @@ var RovellaPage = (function () {
       while (Bar.children.length < Texts.length) El('span', 'rovella-panel', Bar);
       for (var I = 0; I < Texts.length; ++I) {
         var Panel = Bar.children[I];
-        Panel.textContent = Texts[I];
+        // The bar is a live region: a text set again unchanged would be spoken again.
+        if (Panel.textContent !== Texts[I]) Panel.textContent = Texts[I];
         Panel.classList.toggle('rovella-last', I === Texts.length - 1);
         Panel.style.setProperty('--w', Widths[I]);
       }

@@ -1,6 +1,7 @@
 # Headless Chromium through chromedriver, with what only the DevTools protocol gives: the page's
 # size and density, a script before each document, the downloads folder, a site's quota and a
 # slow network.
+import base64
 import os
 import shutil
 from urllib.parse import urlsplit
@@ -58,6 +59,27 @@ class Driver(SeleniumBrowser):
                  {'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile})
         if mobile:
             self.cdp('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    def accessible(self, role, among, names=()):
+        self.cdp('Accessibility.enable')
+        found = {None: []}
+        for node in self.cdp('Accessibility.getFullAXTree')['nodes']:
+            if node.get('ignored') or node.get('role', {}).get('value') != role:
+                continue
+            index = -1
+            if 'backendDOMNodeId' in node:
+                element = self.cdp('DOM.resolveNode', {'backendNodeId': node['backendDOMNodeId']})
+                index = self.cdp('Runtime.callFunctionOn', {
+                    'objectId': element['object']['objectId'], 'returnByValue': True,
+                    'functionDeclaration': 'function (s) { return Array.prototype.indexOf.call('
+                                           'document.querySelectorAll(s), this); }',
+                    'arguments': [{'value': among}]})['result']['value']
+            found[None].append(index)
+            found.setdefault(node.get('name', {}).get('value', ''), []).append(index)
+        return found
+
+    def screenshot(self):
+        return base64.b64decode(self.cdp('Page.captureScreenshot', {'format': 'png'})['data'])
 
     def before_load(self, script):
         self.preloads.append(script)

@@ -1,5 +1,6 @@
 # Headless Firefox ESR over WebDriver BiDi (Debian has no geckodriver): the browser started with
 # its remote agent on a free port, and a small client of the protocol over a websocket.
+import base64
 import itertools
 import json
 import os
@@ -231,6 +232,26 @@ class Driver(Browser):
     def switch_tab(self, index):
         self.context = self.tabs[index]
         self.command('browsingContext.activate', {'context': self.context})
+
+    def accessible(self, role, among, names=()):
+        found = {}
+        for name in (None,) + tuple(names):
+            value = {'role': role} if name is None else {'role': role, 'name': name}
+            nodes = self.command('browsingContext.locateNodes', {
+                'context': self.context,
+                'locator': {'type': 'accessibility', 'value': value}})['nodes']
+            found[name] = from_remote(self.command('script.callFunction', {
+                'functionDeclaration': 'function (s) { var all = document.querySelectorAll(s);'
+                ' return Array.prototype.slice.call(arguments, 1).map(function (n) {'
+                ' return Array.prototype.indexOf.call(all, n); }); }',
+                'arguments': [to_remote(among)] + [{'sharedId': n['sharedId']} for n in nodes],
+                'target': {'context': self.context}, 'awaitPromise': False,
+                'resultOwnership': 'none'})['result'])
+        return found
+
+    def screenshot(self):
+        return base64.b64decode(self.command('browsingContext.captureScreenshot',
+                                             {'context': self.context})['data'])
 
     def set_quota(self, size, origin=None):
         raise Unsupported('Firefox\'s driver cannot give one site a storage quota')

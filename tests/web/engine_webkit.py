@@ -13,6 +13,7 @@ from engine_selenium import BoundedService, SeleniumBrowser, on_a_port_of_its_ow
 from harness import (ANSWER_BOUND, START_BOUND, Unsupported, ended, scaled, served_preloads,
                      skip, wait_for)
 
+from selenium.webdriver.common.by import By
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.remote.webdriver import WebDriver
 from selenium.webdriver.webkitgtk.options import Options
@@ -219,6 +220,28 @@ class Driver(SeleniumBrowser):
 
     def before_load(self, script):
         served_preloads.append(script)
+
+    # Its driver gives each element's computed role and label, one element at a time.
+    def accessible(self, role, among, names=()):
+        found = {None: []}
+        for index, element in enumerate(self.driver.find_elements(By.CSS_SELECTOR, among)):
+            if element.aria_role == role:
+                found[None].append(index)
+                found.setdefault(element.accessible_name, []).append(index)
+        return found
+
+    def screenshot(self):
+        return self.driver.get_screenshot_as_png()
+
+    # MiniBrowser's keys, to its window under the X server's mouse (no window manager here
+    # gives the focus otherwise).
+    def zoom(self, steps):
+        self.js(WATCH)
+        left, top = self.js('return [screenX, screenY];')
+        device = int(self.ratio)
+        self.xdotool('mousemove', (left + 5) * device, (top + 5) * device)
+        for _ in range(abs(steps)):
+            self.xdotool('key', 'ctrl+plus' if steps > 0 else 'ctrl+minus')
 
     def tap_page(self, x, y):
         # Its driver's touch actions arrive as a mouse's (pointerType mouse, no touch events),

@@ -428,6 +428,22 @@ class Browser:
     def navigate(self, url):
         raise NotImplementedError
 
+    # What each driver gives through its engine's accessibility view, where it can.
+    def accessible(self, role, among, names=()):
+        """The nodes of the engine's accessibility tree that have the role, each as its index
+        among the elements that the CSS selector among finds (-1 for another element): under
+        None all of them, under each name those of that name. An engine that reads names gives
+        every name it finds; one that only looks them up gives those of names."""
+        raise Unsupported('no accessibility view of the page here')
+
+    def screenshot(self):
+        """The page as shown, a PNG."""
+        raise Unsupported('no screenshot of the page here')
+
+    def zoom(self, steps):
+        """Zooms the page as the browser's own keys do, steps inward (negative: outward)."""
+        raise Unsupported('no browser zoom of its own here')
+
     def reload_page(self):
         raise NotImplementedError
 

@@ -1,0 +1,6 @@
+// The page's accessibility for the board: the bridge that puts the published board's cells and
+// announcements into the page.
+#pragma once
+
+// Installs the bridge; once, when the toolkit starts.
+void StartAccessibility();
