@@ -75,6 +75,14 @@ void GameFixture::PlaceBall(int Col, int Row, int Colour)
     Form1->CreateSpheres(Col * CellSize, Row * CellSize, Colour);
 }
 
+void GameFixture::FillButThreeCells()
+{
+    for (int Col = 0; Col < 9; ++Col)
+        for (int Row = 0; Row < 9; ++Row)
+            if (Row > 0 || Col > 2)
+                PlaceBall(Col, Row, (Col + 3 * Row) % 7 + 1);
+}
+
 int GameFixture::SpriteCount()
 {
     int Count = 0;

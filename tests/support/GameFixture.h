@@ -36,6 +36,9 @@ protected:
     void EmptyBoard();
     // A ball on the board with its sprite, as a new ball gets one.
     void PlaceBall(int Col, int Row, int Colour);
+    // A board full but for the first three cells of the top row, no two neighbours alike, so
+    // that no move makes a run and the next new balls lose the game.
+    void FillButThreeCells();
     // Every nonzero cell has exactly one drawn sprite at its position, and no sprite stands
     // anywhere else.
     static ::testing::AssertionResult SpritesMatchBoard();

@@ -237,10 +237,7 @@ TEST_F(AccessibleTest, newBallsAreToldBeforeTheRunsTheyComplete)
 
 TEST_F(AccessibleTest, lossIsToldAsItsBoxSaysThenTheNewGamesBalls)
 {
-    for (int Col = 0; Col < 9; ++Col)
-        for (int Row = 0; Row < 9; ++Row)
-            if (Row > 0 || Col > 2)
-                PlaceBall(Col, Row, (Col + 3 * Row) % 7 + 1);
+    FillButThreeCells();
     Points = 30;
     DestroyedLines = 6;
     ClickCell(0, 1);
