@@ -2,11 +2,28 @@
 #include "window/AccessibleTexts.h"
 
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/SysUtils.h"
 #include "window/Unit1.h"
 
 namespace {
+
+// The pieces one after the other. The texts are built of it rather than of chains of
+// std::string's operator+, each of which the compiler spells out in full where it stands: in the
+// browser's download that is kilobytes for what one loop does.
+std::string Join(std::initializer_list<std::string_view> Pieces)
+{
+    std::size_t Length = 0;
+    for (std::string_view Piece : Pieces)
+        Length += Piece.size();
+    std::string Text;
+    Text.reserve(Length);
+    for (std::string_view Piece : Pieces)
+        Text += Piece;
+    return Text;
+}
 
 // The colours of the ball pictures: the name of one ball, and the form that follows a number
 // from two up ("4 синих шара", "5 синих шаров").
@@ -41,8 +58,8 @@ const char* ByCount(std::int64_t Count, const char* One, const char* Few, const 
 std::string Ball(std::int32_t Colour)
 {
     if (Known(Colour))
-        return std::string(Colours[Colour - 1].One) + " шар";
-    return "шар цвета " + IntToStr(Colour);
+        return Join({Colours[Colour - 1].One, " шар"});
+    return Join({"шар цвета ", IntToStr(Colour)});
 }
 
 // "4 синих шара", "5 шаров цвета 8".
@@ -50,34 +67,34 @@ std::string Balls(int Count, std::int32_t Colour)
 {
     const char* Noun = ByCount(Count, "шар", "шара", "шаров");
     if (Count != 1 && Known(Colour))
-        return IntToStr(Count) + " " + Colours[Colour - 1].Many + " " + Noun;
+        return Join({IntToStr(Count), " ", Colours[Colour - 1].Many, " ", Noun});
     if (Count == 1)
-        return "1 " + Ball(Colour);
-    return IntToStr(Count) + " " + Noun + " цвета " + IntToStr(Colour);
+        return Join({"1 ", Ball(Colour)});
+    return Join({IntToStr(Count), " ", Noun, " цвета ", IntToStr(Colour)});
 }
 
 std::string Colour(std::int32_t Value)
 {
-    return Known(Value) ? Colours[Value - 1].One : "цвета " + IntToStr(Value);
+    return Known(Value) ? Colours[Value - 1].One : Join({"цвета ", IntToStr(Value)});
 }
 
 // The place of a cell as the player counts: "ряд 7, столбец 3".
 std::string Place(int Col, int Row)
 {
-    return "ряд " + IntToStr(Row + 1) + ", столбец " + IntToStr(Col + 1);
+    return Join({"ряд ", IntToStr(Row + 1), ", столбец ", IntToStr(Col + 1)});
 }
 // The same after "из", "от" or "до": "ряда 7, столбца 3".
 std::string PlaceFrom(int Col, int Row)
 {
-    return "ряда " + IntToStr(Row + 1) + ", столбца " + IntToStr(Col + 1);
+    return Join({"ряда ", IntToStr(Row + 1), ", столбца ", IntToStr(Col + 1)});
 }
 // The same after "в" of a place one stays in: "ряду 7, столбце 3".
 std::string PlaceAt(int Col, int Row)
 {
-    return "ряду " + IntToStr(Row + 1) + ", столбце " + IntToStr(Col + 1);
+    return Join({"ряду ", IntToStr(Row + 1), ", столбце ", IntToStr(Col + 1)});
 }
 
-void AddSentence(std::string& Text, const std::string& Sentence)
+void AddSentence(std::string& Text, std::string_view Sentence)
 {
     if (!Text.empty())
         Text += ' ';
@@ -100,20 +117,20 @@ public:
             break;
         case TBoardEvent::Moved:
             if (Event.Col == Event.ToCol && Event.Row == Event.ToRow)
-                AddSentence(FText, "Ход: " + Ball(Event.Colour) + " остался в " +
-                                       PlaceAt(Event.Col, Event.Row) + ".");
+                AddSentence(FText, Join({"Ход: ", Ball(Event.Colour), " остался в ",
+                                         PlaceAt(Event.Col, Event.Row), "."}));
             else
-                AddSentence(FText, "Ход: " + Ball(Event.Colour) + " из " +
-                                       PlaceFrom(Event.Col, Event.Row) + " в " +
-                                       Place(Event.ToCol, Event.ToRow) + ".");
+                AddSentence(FText, Join({"Ход: ", Ball(Event.Colour), " из ",
+                                         PlaceFrom(Event.Col, Event.Row), " в ",
+                                         Place(Event.ToCol, Event.ToRow), "."}));
             break;
         case TBoardEvent::NoRoute:
-            AddSentence(FText, "Пути нет: из " + PlaceFrom(Event.Col, Event.Row) + " в " +
-                                   Place(Event.ToCol, Event.ToRow) + ". Выбор снят.");
+            AddSentence(FText, Join({"Пути нет: из ", PlaceFrom(Event.Col, Event.Row), " в ",
+                                     Place(Event.ToCol, Event.ToRow), ". Выбор снят."}));
             break;
         case TBoardEvent::Occupied:
-            AddSentence(FText,
-                        "Клетка занята: " + Place(Event.ToCol, Event.ToRow) + ". Выбор снят.");
+            AddSentence(
+                FText, Join({"Клетка занята: ", Place(Event.ToCol, Event.ToRow), ". Выбор снят."}));
             break;
         case TBoardEvent::BallPlaced:
             FPlaced.push_back(Event);
@@ -155,9 +172,11 @@ private:
         for (std::size_t I = 0; I < FPlaced.size(); ++I) {
             if (I > 0)
                 Sentence += "; ";
-            Sentence += Colour(FPlaced[I].Colour) + ", " + Place(FPlaced[I].Col, FPlaced[I].Row);
+            Sentence +=
+                Join({Colour(FPlaced[I].Colour), ", ", Place(FPlaced[I].Col, FPlaced[I].Row)});
         }
-        AddSentence(FText, Sentence + ".");
+        Sentence += '.';
+        AddSentence(FText, Sentence);
         FPlaced.clear();
         FPlacedAny = true;
     }
@@ -171,10 +190,10 @@ private:
         const TBoardEvent& First = FRun.front();
         const TBoardEvent& Last = FRun.back();
         const int Count = static_cast<int>(FRun.size());
-        AddSentence(FText, "Убрана линия: " + Balls(Count, First.Colour) + " от " +
-                               PlaceFrom(First.Col, First.Row) + " до " +
-                               PlaceFrom(Last.Col, Last.Row) + ", " + IntToStr(Count) + " " +
-                               ByCount(Count, "очко", "очка", "очков") + ".");
+        AddSentence(FText, Join({"Убрана линия: ", Balls(Count, First.Colour), " от ",
+                                 PlaceFrom(First.Col, First.Row), " до ",
+                                 PlaceFrom(Last.Col, Last.Row), ", ", IntToStr(Count), " ",
+                                 ByCount(Count, "очко", "очка", "очков"), "."}));
         FRun.clear();
     }
 
@@ -193,12 +212,12 @@ std::string BoardName()
 
 std::string CellName(int Col, int Row, std::int32_t Colour)
 {
-    return Place(Col, Row) + ": " + (Colour == 0 ? std::string("пусто") : Ball(Colour));
+    return Join({Place(Col, Row), ": ", Colour == 0 ? std::string("пусто") : Ball(Colour)});
 }
 
 std::string SelectionText(int Col, int Row, std::int32_t Colour)
 {
-    return "Выбран " + Ball(Colour) + ", " + Place(Col, Row) + ".";
+    return Join({"Выбран ", Ball(Colour), ", ", Place(Col, Row), "."});
 }
 
 TAnnouncement Announcement(TActionKind Kind, const std::vector<TBoardEvent>& Events,
@@ -210,7 +229,7 @@ TAnnouncement Announcement(TActionKind Kind, const std::vector<TBoardEvent>& Eve
     TAnnouncement Result;
     Result.Events = Teller.Finish();
     if (Counters.Changed)
-        Result.Totals = LinesPrefix + IntToStr(Counters.DestroyedLines) + ". " + PointsPrefix +
-                        IntToStr(Counters.Points) + ".";
+        Result.Totals = Join({LinesPrefix, IntToStr(Counters.DestroyedLines), ". ", PointsPrefix,
+                              IntToStr(Counters.Points), "."});
     return Result;
 }
