@@ -176,9 +176,12 @@ EntryValue()
 # EntryText: the whole uninstall entry of the user's hive, in the .reg form.
 EntryText()
 {
+    local status=0
     Within $WineBound "Wine to export the uninstall entry" \
-        wine reg export "HKCU\\$UninstallKey" "$WorkDir/entry.reg" /y >/dev/null ||
-        Fail "the user's hive has no uninstall entry $UninstallKey"
+        wine reg export "HKCU\\$UninstallKey" "$WorkDir/entry.reg" /y >"$WorkDir/export.log" 2>&1 ||
+        status=$?
+    ((status == 0)) || Fail "the uninstall entry $UninstallKey could not be exported from the" \
+        "user's hive: wine reg export ended with $status ($(tr '\n' ' ' <"$WorkDir/export.log"))"
     iconv -f UTF-16 -t UTF-8 "$WorkDir/entry.reg" | tr -d '\r'
 }
 
@@ -313,7 +316,8 @@ NoUninstallerCopy()
 {
     local pid
     for pid in $(pgrep -if '\\un\.exe'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            return 1
     done
     return 0
 }
