@@ -135,7 +135,8 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
             return 0;
         break;
     case WM_CLOSE:
-        if (FForm.CloseQuery()) {
+        // Once the main form has closed, a close request is no longer asked: the window goes.
+        if (MessageLoop::QuitAsked() || FForm.CloseQuery()) {
             ShowWindow(FHandle, SW_HIDE);
             if (Application->MainForm() == &FForm)
                 MessageLoop::Quit();
