@@ -232,7 +232,8 @@ class NothingReachesAClosedForm : public testing::TestWithParam<std::tuple<TAfte
 
 TEST_P(NothingReachesAClosedForm, afterTheMainFormHasClosed)
 {
-    const auto& [Row, InATurn] = GetParam();
+    const TAfterTheClose& Row = std::get<0>(GetParam());
+    const bool InATurn = std::get<1>(GetParam());
     ASSERT_EQ(Application->MainForm(), nullptr);
     TClosingProgram Program;
     int ReachedInTheTurn = 0;
