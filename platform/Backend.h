@@ -53,7 +53,10 @@
 // end that passes them keeps the promises written here. tests/platform/MessageLoopTest.cpp holds
 // those of what one ProcessMessages handles and that it does not wait, of its repaints, of a
 // double click's presses and of the end of delivery; tests/platform/ApplicationTest.cpp those of
-// the event boundary.
+// the event boundary; tests/windows/InputDuringTheCallTest.cpp holds Win32's ProcessMessages to
+// what waited when it began while another thread posts clicks all through the call. Two
+// promises have no test of their own: the repaints before the loop waits and the forms' end
+// before the toolkit's.
 #pragma once
 
 #include <memory>
