@@ -54,11 +54,15 @@
 // The window tests (tests/platform/, tests/window/) are one source for every back end: a back
 // end that passes them keeps the promises written here. tests/platform/MessageLoopTest.cpp holds
 // those of what one ProcessMessages handles and that it does not wait, of its repaints, of a
-// double click's presses and of the end of delivery; tests/platform/ApplicationTest.cpp those of
-// the event boundary; tests/windows/InputDuringTheCallTest.cpp holds Win32's ProcessMessages to
-// what waited when it began while another thread posts clicks all through the call. Two
-// promises have no test of their own: the repaints before the loop waits and the forms' end
-// before the toolkit's.
+// double click's presses, of the end of delivery (a click, a release, a menu choice and a close
+// request after the close; a press alone changes nothing a test can see) and of the forms' end;
+// tests/platform/ApplicationTest.cpp those of the event boundary;
+// tests/windows/InputDuringTheCallTest.cpp holds Win32's ProcessMessages to what waited when it
+// began while another thread posts clicks all through the call. The forms' end before the
+// toolkit's is tested by a picture taken as the main form ends, which only Win32 cannot take
+// without its toolkit (Qt's widgets still draw once the QApplication is gone, and the web's
+// toolkit holds nothing). The repaints before the loop waits have no test of their own: a shared
+// test would need a call that runs once the loop is idle, which the page's queue lacks.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The message loop's promises (platform/Backend.h), the same on every back end: what one
 // ProcessMessages handles and that it does not wait, its repaints, the presses of a double click,
-// and the end of delivery once the main form has closed.
+// the end of delivery once the main form has closed, and the forms' end before the toolkit's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -148,6 +148,33 @@ TEST(MessageLoopTest, everyPressOfADoubleClickCounts)
     EXPECT_EQ(Counting.Clicks, 2);
     TestDriver::SendDoubleClick(Form, 50, 30);
     EXPECT_EQ(Counting.Clicks, 4);
+}
+
+// A component of the main form that, as the form ends, still asks the window system for the
+// form's picture: a toolkit that had gone before the forms could not give one.
+class TLastLook : public TComponent
+{
+public:
+    TLastLook(TForm& Form, int& Width) : TComponent(&Form), FForm(Form), FWidth(Width) {}
+    ~TLastLook() override { FWidth = TestDriver::Grab(FForm).Width; }
+
+private:
+    TForm& FForm;
+    int& FWidth;
+};
+
+// The loop ends the test's application, as in the program: this test runs in a program of its own.
+TEST(MessageLoopTest, theFormsEndBeforeTheToolkit)
+{
+    ASSERT_EQ(Application->MainForm(), nullptr);
+    TForm* Main = nullptr;
+    Application->CreateForm(Main);
+    int Width = -1;
+    new TLastLook(*Main, Width);
+    TCountingForm Counting(*Main);
+    Application->Post([Main] { Main->Close(); });
+    Application->Run(); // destroys the form
+    EXPECT_EQ(Width, 100) << "the form's window was not there as the form ended";
 }
 
 // A main form with a menu item and a counting image, and a second form that counts the close
