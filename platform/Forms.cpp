@@ -2,6 +2,8 @@
 // the window.
 #include "Forms.h"
 
+#include "ApplicationState.h"
+
 TForm::~TForm()
 {
     // The controls and the menu leave the window before it goes: on Qt their widgets live inside
@@ -30,6 +32,10 @@ void TForm::SetPosition(TPosition Value)
 
 bool TForm::CloseQuery()
 {
+    // Once the main form has closed no handler of the program is asked any more, whichever way
+    // a close request reaches the form (the page's driver hands it on at once).
+    if (MessageLoop::QuitAsked())
+        return true;
     bool CanClose = true;
     if (OnCloseQuery)
         Application->Dispatch([&] { OnCloseQuery(this, CanClose); });

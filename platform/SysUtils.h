@@ -39,7 +39,8 @@ extern const char PathDelim;
 std::string IntToStr(int Value);
 // The absolute, normalised form of FileName ("." and ".." taken out, no link resolved), taken
 // against the current folder. An empty name gives an empty text; without a current folder the
-// name comes back as it was given.
+// name comes back as it was given. In a browser page a name in the page's own folder is given as
+// the player knows it, below that folder ("Save.txt"), not in its absolute form.
 std::string ExpandFileName(const std::string& FileName);
 // The system's reason for the error number ErrorCode (errno on POSIX systems, the code of
 // GetLastError on Windows), in words for the user: a short

@@ -6,6 +6,8 @@ class QAccessibleInterface;
 class QObject;
 class QString;
 
+namespace QtBackend {
+
 // Installs the interfaces' factory and the bridge of the accessible board. After the
 // QApplication exists: Qt reads its factories only from then on.
 void StartAccessibility();
@@ -13,3 +15,5 @@ void StartAccessibility();
 // Whether Object is a status bar's widget, and a new interface for it (null for any other).
 bool IsStatusBar(const QObject* Object);
 QAccessibleInterface* StatusBarInterface(QObject* Object);
+
+} // namespace QtBackend

@@ -17,6 +17,9 @@
 #include "FormWindow.h"
 #include "platform/Accessible.h"
 
+// The back end's own helpers, by their plain names.
+using namespace QtBackend;
+
 namespace {
 
 class TClientInterface;
@@ -418,7 +421,7 @@ QAccessibleInterface* Factory(const QString&, QObject* Object)
 
 } // namespace
 
-void StartAccessibility()
+void QtBackend::StartAccessibility()
 {
     QAccessible::installFactory(Factory);
     Accessibility::InstallBridge(&Bridge());

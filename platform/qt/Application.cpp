@@ -15,6 +15,9 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 
+// The back end's own helpers, by their plain names.
+using namespace QtBackend;
+
 namespace {
 
 // Qt hands its texts to the system as UTF-8 whatever the locale, and X11 reads the window's title

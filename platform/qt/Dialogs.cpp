@@ -4,6 +4,9 @@
 #include "NormalState.h"
 #include "platform/Backend.h"
 
+// The back end's own helpers, by their plain names.
+using namespace QtBackend;
+
 void Backend::ShowMessageBox(const std::string& Caption, const std::string& Text)
 {
     QString Shown = QString::fromStdString(Text);

@@ -14,6 +14,9 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 
+// The back end's own helpers, by their plain names.
+using namespace QtBackend;
+
 TFormWindow::TFormWindow(TForm& Form, QWidget& Client) : FForm(Form), FClient(Client), FLayout(this)
 {
     FLayout.setContentsMargins(0, 0, 0, 0);

@@ -57,7 +57,7 @@ bool ManagerTakesFrameRequests(xcb_connection_t* Connection, xcb_window_t Root)
 
 } // namespace
 
-std::optional<QMargins> FrameExtentsBeforeShown(QWidget& Window)
+std::optional<QMargins> QtBackend::FrameExtentsBeforeShown(QWidget& Window)
 {
     auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!X11 || !X11->connection())

@@ -8,6 +8,9 @@
 #include "Peer.h"
 #include "platform/PictureData.h"
 
+// The back end's own helpers, by their plain names.
+using namespace QtBackend;
+
 namespace {
 class TImageWidget : public TWidgetPeerOf<TImagePeer>
 {

@@ -8,6 +8,8 @@
 
 #include "platform/Backend.h"
 
+namespace QtBackend {
+
 class TQtMenuPeer : public TMenuPeer
 {
 public:
@@ -31,3 +33,5 @@ private:
     std::unique_ptr<QAction> FAction;
     std::unique_ptr<QMenu> FMenu;
 };
+
+} // namespace QtBackend

@@ -2,6 +2,8 @@
 #include "MenuPeer.h"
 #include "platform/ApplicationState.h"
 
+namespace QtBackend {
+
 TQtMenuPeer::TQtMenuPeer() : FBar(std::make_unique<QMenuBar>()) {}
 
 TQtMenuPeer::TQtMenuPeer(TMenuItem& Item) : FAction(std::make_unique<QAction>())
@@ -51,6 +53,10 @@ QMenu& TQtMenuPeer::Menu()
     }
     return *FMenu;
 }
+
+} // namespace QtBackend
+
+using QtBackend::TQtMenuPeer;
 
 std::unique_ptr<TMenuPeer> Backend::NewMenuBar()
 {

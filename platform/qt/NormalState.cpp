@@ -26,7 +26,7 @@ private:
 
 } // namespace
 
-void StayOutOfMaximised(QWidget& Window)
+void QtBackend::StayOutOfMaximised(QWidget& Window)
 {
     Window.installEventFilter(new TStayNormal(Window));
 }

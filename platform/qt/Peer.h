@@ -6,6 +6,8 @@
 #include "platform/Backend.h"
 #include "platform/Controls.h"
 
+namespace QtBackend {
+
 // The widget of any control's peer.
 inline QWidget& Widget(TControlPeer& Peer)
 {
@@ -23,7 +25,7 @@ template <class TPeerKind> class TWidgetPeerOf : public QWidget, public TPeerKin
 public:
     void Attach(TControlPeer& Parent, int Left, int Top, int Width, int Height) override
     {
-        setParent(&::Widget(Parent));
+        setParent(&QtBackend::Widget(Parent));
         setGeometry(Left, Top, Width, Height);
         raise();
         show();
@@ -42,9 +44,11 @@ public:
 };
 using TWidgetPeer = TWidgetPeerOf<TControlPeer>;
 
+} // namespace QtBackend
+
 // The mouse goes to the client area of a windowed control and no further: the child widgets are
 // transparent for it, and the client area routes each event to the control it belongs to.
-class TClientRouter : public TWidgetPeer
+class TClientRouter : public QtBackend::TWidgetPeer
 {
 public:
     explicit TClientRouter(TWinControl& Owner);

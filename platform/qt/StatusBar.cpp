@@ -7,6 +7,9 @@
 #include "Peer.h"
 #include "platform/ComCtrls.h"
 
+// The back end's own helpers, by their plain names.
+using namespace QtBackend;
+
 namespace {
 constexpr int TextMargin = 3;
 
@@ -153,12 +156,12 @@ void TStatusBarPeer::Changed()
 }
 } // namespace
 
-bool IsStatusBar(const QObject* Object)
+bool QtBackend::IsStatusBar(const QObject* Object)
 {
     return dynamic_cast<const TStatusBarPeer*>(Object) != nullptr;
 }
 
-QAccessibleInterface* StatusBarInterface(QObject* Object)
+QAccessibleInterface* QtBackend::StatusBarInterface(QObject* Object)
 {
     auto* Bar = dynamic_cast<TStatusBarPeer*>(Object);
     return Bar ? new TStatusBarInterface(Bar) : nullptr;

@@ -77,7 +77,8 @@ void HoldOrExplain(QtMsgType Type, const QMessageLogContext& Context, const QStr
 
 } // namespace
 
-void StartToolkitOrExplain(const std::string& Program, const std::function<void()>& Start)
+void QtBackend::StartToolkitOrExplain(const std::string& Program,
+                                      const std::function<void()>& Start)
 {
     ProgramName = Program.empty() ? std::string("rovella") : Program;
     Previous = qInstallMessageHandler(HoldOrExplain);

@@ -4,6 +4,8 @@
 
 #include "Win32.h"
 
+namespace Win32Backend {
+
 // Installs the bridge of the accessible board. Nothing is built until a screen reader asks.
 void StartAccessibility();
 
@@ -14,3 +16,5 @@ bool AnswerObjectRequest(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Res
 // Posted to a form's window by a cell's default action: a left click of the client area at
 // (GET_X_LPARAM, GET_Y_LPARAM), window pixels, which the window takes as the mouse's own.
 constexpr UINT WM_ACCESSIBLE_PRESS = WM_APP + 4;
+
+} // namespace Win32Backend

@@ -21,7 +21,7 @@ template <typename TCall> void Find(TCall& Call, const wchar_t* Module, const ch
 }
 } // namespace
 
-bool AccessibilityCalls::Load()
+bool Win32Backend::AccessibilityCalls::Load()
 {
     static const bool Loaded = [] {
         Find(Calls.ResultFromObject, L"oleacc.dll", "LresultFromObject");
@@ -39,23 +39,24 @@ bool AccessibilityCalls::Load()
     return Loaded;
 }
 
-LRESULT AccessibilityCalls::ResultFromObject(REFIID Interface, WPARAM WParam, IUnknown* Object)
+LRESULT Win32Backend::AccessibilityCalls::ResultFromObject(REFIID Interface, WPARAM WParam,
+                                                           IUnknown* Object)
 {
     return Calls.ResultFromObject(Interface, WParam, Object);
 }
 
-HRESULT AccessibilityCalls::ObjectFromWindow(HWND Window, LONG ObjectId, REFIID Interface,
-                                             void** Object)
+HRESULT Win32Backend::AccessibilityCalls::ObjectFromWindow(HWND Window, LONG ObjectId,
+                                                           REFIID Interface, void** Object)
 {
     return Calls.ObjectFromWindow(Window, static_cast<DWORD>(ObjectId), Interface, Object);
 }
 
-BSTR AccessibilityCalls::NewString(const wchar_t* Text, UINT Length)
+BSTR Win32Backend::AccessibilityCalls::NewString(const wchar_t* Text, UINT Length)
 {
     return Calls.NewString(Text, Length);
 }
 
-void AccessibilityCalls::FreeString(BSTR Text)
+void Win32Backend::AccessibilityCalls::FreeString(BSTR Text)
 {
     Calls.FreeString(Text);
 }

@@ -7,7 +7,7 @@
 
 #include <oleacc.h>
 
-namespace AccessibilityCalls {
+namespace Win32Backend::AccessibilityCalls {
 
 // Loads the libraries once, and makes the thread an apartment of COM (another mode set before
 // is as good). False when the system lacks any call: then no object is handed out and the calls
@@ -20,4 +20,4 @@ HRESULT ObjectFromWindow(HWND Window, LONG ObjectId, REFIID Interface, void** Ob
 BSTR NewString(const wchar_t* Text, UINT Length);
 void FreeString(BSTR Text);
 
-} // namespace AccessibilityCalls
+} // namespace Win32Backend::AccessibilityCalls

@@ -10,6 +10,9 @@
 #include "FormWindow.h"
 #include "Wide.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 namespace {
 
 // UI Automation's notification, looked up where the system has it: a program that imported it
@@ -138,12 +141,12 @@ TWin32Bridge& Bridge()
 
 } // namespace
 
-void StartAccessibility()
+void Win32Backend::StartAccessibility()
 {
     Accessibility::InstallBridge(&Bridge());
 }
 
-bool AnswerObjectRequest(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result)
+bool Win32Backend::AnswerObjectRequest(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result)
 {
     return Bridge().Answer(Window, WParam, LParam, Result);
 }

@@ -14,7 +14,10 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 
-const wchar_t* const FormClassName = L"RovellaForm";
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
+const wchar_t* const Win32Backend::FormClassName = L"RovellaForm";
 
 namespace {
 const wchar_t* const MessagesClassName = L"RovellaMessages";
@@ -61,13 +64,13 @@ template <typename TCall> TCall SystemCall(const wchar_t* Module, const char* Na
 }
 } // namespace
 
-int WholeScale(int Dpi)
+int Win32Backend::WholeScale(int Dpi)
 {
     return std::max(1, (Dpi + 48) / 96);
 }
 
 // Windows 10 1607 and later tell each window's density and the frame at any density.
-int WindowDpi(HWND Window)
+int Win32Backend::WindowDpi(HWND Window)
 {
     using TGetDpiForWindow = UINT(WINAPI*)(HWND);
     static const auto GetDpiForWindow =
@@ -76,7 +79,8 @@ int WindowDpi(HWND Window)
     return Dpi > 0 ? Dpi : ScreenDpi();
 }
 
-void AdjustFrameForDpi(RECT& Rect, DWORD Style, bool WithMenu, DWORD ExtendedStyle, int Dpi)
+void Win32Backend::AdjustFrameForDpi(RECT& Rect, DWORD Style, bool WithMenu, DWORD ExtendedStyle,
+                                     int Dpi)
 {
     using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
     static const auto AdjustForDpi =
@@ -129,7 +133,7 @@ TToolkit::~TToolkit()
         DestroyWindow(Messages);
 }
 
-TToolkit& Toolkit()
+TToolkit& Win32Backend::Toolkit()
 {
     return *TheToolkit;
 }

@@ -4,6 +4,8 @@
 
 #include "Win32.h"
 
+namespace Win32Backend {
+
 inline BITMAPINFO TopDownBitmapInfo(int Width, int Height)
 {
     BITMAPINFO Info{};
@@ -15,3 +17,5 @@ inline BITMAPINFO TopDownBitmapInfo(int Width, int Height)
     Info.bmiHeader.biCompression = BI_RGB;
     return Info;
 }
+
+} // namespace Win32Backend

@@ -7,6 +7,8 @@
 #include "Toolkit.h"
 #include "Wide.h"
 
+namespace Win32Backend {
+
 const IID AccessibleInterfaceId = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
@@ -418,3 +420,5 @@ HRESULT TBoardObject::accDoDefaultAction(VARIANT Child)
     const int Y = (Bounds.Top + Bounds.Height / 2) * Scale;
     return PostMessageW(FWindow, WM_ACCESSIBLE_PRESS, 0, MAKELPARAM(X, Y)) ? S_OK : E_FAIL;
 }
+
+} // namespace Win32Backend

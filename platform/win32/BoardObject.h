@@ -10,6 +10,8 @@
 
 #include "platform/Accessible.h"
 
+namespace Win32Backend {
+
 // mingw-w64's import library resolves IID_IAccessible to a thunk, not to the identifier itself.
 extern const IID AccessibleInterfaceId;
 
@@ -101,3 +103,5 @@ private:
     const TAccessibleBoard* FBoard;
     std::wstring FAlert;
 };
+
+} // namespace Win32Backend

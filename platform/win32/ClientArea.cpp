@@ -6,6 +6,9 @@
 #include "FormWindow.h"
 #include "Toolkit.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 namespace {
 std::uint32_t FromColorRef(COLORREF Colour)
 {

@@ -6,6 +6,9 @@
 #include "Wide.h"
 #include "platform/Backend.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 namespace {
 // The shown form of this thread, if there is one: a box that it owns shares its taskbar button
 // and stays above it after Alt+Tab.

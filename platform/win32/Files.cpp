@@ -17,6 +17,9 @@
 #include "platform/win32/LongPaths.h"
 #include "platform/win32/Wide.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 using FullNames::ForSystem;
 
 namespace {

@@ -38,7 +38,7 @@ constexpr UINT Period = 1;
 bool IsHeld = false;
 } // namespace
 
-void FineTimer::Hold()
+void Win32Backend::FineTimer::Hold()
 {
     if (IsHeld)
         return;
@@ -46,7 +46,7 @@ void FineTimer::Hold()
     IsHeld = Calls.Begin && Calls.Begin(Period) == TIMERR_NOERROR;
 }
 
-void FineTimer::Release()
+void Win32Backend::FineTimer::Release()
 {
     if (!IsHeld)
         return;
@@ -54,7 +54,7 @@ void FineTimer::Release()
     IsHeld = false;
 }
 
-bool FineTimer::Held()
+bool Win32Backend::FineTimer::Held()
 {
     return IsHeld;
 }

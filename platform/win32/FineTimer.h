@@ -4,10 +4,10 @@
 // again (the message loop goes idle, a modal box or a menu opens).
 #pragma once
 
-namespace FineTimer {
+namespace Win32Backend::FineTimer {
 // Before a pause: asks for the fine setting unless it is held already.
 void Hold();
 // Gives the setting back if it is held; cheap when it is not.
 void Release();
 bool Held();
-} // namespace FineTimer
+} // namespace Win32Backend::FineTimer

@@ -105,6 +105,10 @@ private:
     HFONT FFont = nullptr;
 };
 
+namespace Win32Backend {
+
 LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
 // Refits the form window whose menu changed, if Window is one.
 void RefitFormWindow(HWND Window);
+
+} // namespace Win32Backend

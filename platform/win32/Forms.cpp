@@ -12,6 +12,9 @@
 #include "platform/Menus.h"
 #include "platform/SysUtils.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 namespace {
 constexpr DWORD ExtendedStyle = 0;
 
@@ -135,7 +138,8 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM WParam, LPARAM LParam)
             return 0;
         break;
     case WM_CLOSE:
-        if (FForm.CloseQuery()) {
+        // Once the main form has closed, a close request is no longer asked: the window goes.
+        if (MessageLoop::QuitAsked() || FForm.CloseQuery()) {
             ShowWindow(FHandle, SW_HIDE);
             if (Application->MainForm() == &FForm)
                 MessageLoop::Quit();
@@ -302,7 +306,8 @@ void TFormWindow::Resize()
                      Frame.bottom - Frame.top + Missing, Flags);
 }
 
-LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+LRESULT CALLBACK Win32Backend::FormWindowProc(HWND Window, UINT Message, WPARAM WParam,
+                                              LPARAM LParam)
 {
     auto* Form = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
     if (!Form)
@@ -315,7 +320,7 @@ LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM
     }
 }
 
-void RefitFormWindow(HWND Window)
+void Win32Backend::RefitFormWindow(HWND Window)
 {
     if (!Window)
         return;

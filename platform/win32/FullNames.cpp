@@ -9,7 +9,10 @@
 #include "platform/win32/LongPaths.h"
 #include "platform/win32/Wide.h"
 
-std::wstring FullNames::Full(const std::wstring& Name)
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
+std::wstring Win32Backend::FullNames::Full(const std::wstring& Name)
 {
     if (Name.empty())
         return Name;
@@ -29,7 +32,7 @@ std::wstring FullNames::Full(const std::wstring& Name)
     }
 }
 
-std::wstring FullNames::ForSystem(const std::wstring& Name)
+std::wstring Win32Backend::FullNames::ForSystem(const std::wstring& Name)
 {
     if (std::wstring_view(Name).substr(0, 4) == std::wstring_view(LR"(\\?\)"))
         return Name;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace FullNames {
+namespace Win32Backend::FullNames {
 
 // Name made full against the current folder, as the system makes every name it is given: "/"
 // taken for "\", "." and ".." resolved, no link followed. Name itself where the system cannot.
@@ -14,4 +14,4 @@ std::wstring Full(const std::wstring& Name);
 // name in the extended form already, as the system gives a file's final name, stays as it is.
 std::wstring ForSystem(const std::wstring& Name);
 
-} // namespace FullNames
+} // namespace Win32Backend::FullNames

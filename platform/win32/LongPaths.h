@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace LongPaths {
+namespace Win32Backend::LongPaths {
 
 // The longest path, without its ending null, that every file function of Windows takes in its
 // plain form (MAX_PATH less one); a longer one must be given in the extended form "\\?\", which
@@ -55,4 +55,4 @@ inline std::wstring Beside(std::wstring_view File, std::wstring_view Name)
     return Result;
 }
 
-} // namespace LongPaths
+} // namespace Win32Backend::LongPaths

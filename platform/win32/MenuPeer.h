@@ -8,6 +8,8 @@
 
 #include "platform/Backend.h"
 
+namespace Win32Backend {
+
 class TWin32MenuPeer : public TMenuPeer
 {
 public:
@@ -44,3 +46,5 @@ private:
     HWND FWindow = nullptr; // for a bar shown on a window
     HMENU FMenu = nullptr;  // for a bar shown on a window
 };
+
+} // namespace Win32Backend

@@ -7,6 +7,8 @@
 #include "FormWindow.h"
 #include "Wide.h"
 
+namespace Win32Backend {
+
 namespace {
 // The command numbers of the items that exist; 0 is never one.
 std::map<UINT, TWin32MenuPeer*>& Commands()
@@ -133,6 +135,10 @@ void TWin32MenuPeer::AppendTo(HMENU Menu) const
         AppendMenuW(Menu, MF_STRING, FCommand, FCaption.c_str());
     }
 }
+
+} // namespace Win32Backend
+
+using Win32Backend::TWin32MenuPeer;
 
 std::unique_ptr<TMenuPeer> Backend::NewMenuBar()
 {

@@ -8,6 +8,9 @@
 #include "Wide.h"
 #include "platform/Backend.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 // The files are RCDATA resources named by their file names (resources/design.rc).
 std::optional<std::string_view> Backend::ReadResource(const std::string& Name, std::string&)
 {

@@ -8,6 +8,9 @@
 #include "Wide.h"
 #include "platform/ComCtrls.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 namespace {
 LRESULT CALLBACK StatusWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
                                   DWORD_PTR Peer);

@@ -23,6 +23,8 @@ public:
     HWND Messages = nullptr; // a message-only window that receives the wake-ups
 };
 
+namespace Win32Backend {
+
 // The nearest whole step of 96 dots per inch to Dpi: 144 (150 %) and more draw at twice the size,
 // 240 (250 %) and more at three times.
 int WholeScale(int Dpi);
@@ -42,3 +44,5 @@ constexpr UINT WM_MARKER = WM_APP + 2;
 
 // The toolkit of the running application; Backend::StartToolkit makes it.
 TToolkit& Toolkit();
+
+} // namespace Win32Backend

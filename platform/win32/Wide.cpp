@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+namespace Win32Backend {
+
 std::wstring Widen(const std::string& Text)
 {
     if (Text.empty())
@@ -25,3 +27,5 @@ std::string Narrow(const std::wstring& Text)
     WideCharToMultiByte(CP_UTF8, 0, Text.data(), Size, Narrow.data(), Length, nullptr, nullptr);
     return Narrow;
 }
+
+} // namespace Win32Backend

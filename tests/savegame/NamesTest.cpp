@@ -74,7 +74,7 @@ TEST(LongPaths, pathTooLongForThePlainFormTakesTheExtendedOne)
         {L"C:" + std::wstring(300, L'r'), L"C:" + std::wstring(300, L'r')},
     };
     for (const auto& Case : Cases)
-        EXPECT_EQ(LongPaths::ExtendedWhereNeeded(Case.Given), Case.Expected)
+        EXPECT_EQ(Win32Backend::LongPaths::ExtendedWhereNeeded(Case.Given), Case.Expected)
             << Case.Given.size() << " characters";
 }
 
@@ -93,7 +93,7 @@ TEST(LongPaths, temporaryIsNamedInTheFolderOfItsTarget)
         {L"Save.txt", L"x.tmp"},
     };
     for (const auto& Case : Cases)
-        EXPECT_EQ(LongPaths::Beside(Case.Given, L"x.tmp"), Case.Expected)
+        EXPECT_EQ(Win32Backend::LongPaths::Beside(Case.Given, L"x.tmp"), Case.Expected)
             << Case.Given.size() << " characters";
 }
 

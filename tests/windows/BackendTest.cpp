@@ -73,7 +73,7 @@ void CALLBACK CheckOnceIdle(HWND, UINT, UINT_PTR, DWORD)
     // Timer messages come also to the pauses of the turn; those are not the idle loop.
     if (TurnRunning() || !WalkSeen || HeldWhenIdle)
         return;
-    HeldWhenIdle = FineTimer::Held();
+    HeldWhenIdle = Win32Backend::FineTimer::Held();
     Form1->Close();
 }
 
@@ -85,7 +85,7 @@ TEST_F(Win32BackendTest, fineTimerIsHeldForTheWalkAndGivenBackOnceTheLoopWaitsAg
     TestHooks::SetSleep(nullptr);
     TestHooks::SetMoveObserver([](const TControl&) {
         WalkSeen = true;
-        HeldAtEveryStep = HeldAtEveryStep && FineTimer::Held();
+        HeldAtEveryStep = HeldAtEveryStep && Win32Backend::FineTimer::Held();
     });
     ClickCell(0, 0);
     TestDriver::PostPress(*Form1, TMouseButton::mbLeft, 4 * 30 + 15, 15);
@@ -105,7 +105,7 @@ TEST_F(Win32BackendTest, fineTimerIsHeldForTheWalkAndGivenBackOnceTheLoopWaitsAg
 TEST_F(Win32BackendTest, messageBoxGivesBackTheFineTimerIsOwnedByTheGameAndCentredOnTheScreen)
 {
     TestHooks::SetMessageHandler(nullptr);
-    FineTimer::Hold();
+    Win32Backend::FineTimer::Hold();
     static HWND Owner;
     static RECT Box, Work;
     static bool HeldMeanwhile;
@@ -116,7 +116,7 @@ TEST_F(Win32BackendTest, messageBoxGivesBackTheFineTimerIsOwnedByTheGameAndCentr
         if (!Dialog || Owner)
             return;
         Owner = GetWindow(Dialog, GW_OWNER);
-        HeldMeanwhile = FineTimer::Held();
+        HeldMeanwhile = Win32Backend::FineTimer::Held();
         GetWindowRect(Dialog, &Box);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
         PostMessageW(Dialog, WM_COMMAND, IDOK, 0);

@@ -14,6 +14,9 @@
 #include "platform/qt/Peer.h"
 #include "platform/testing/TestDriver.h"
 
+// The back end's own helpers, by their plain names.
+using namespace QtBackend;
+
 struct TTestAccess
 {
     static QWidget& Client(TForm& Form) { return Widget(Form.Peer()); }

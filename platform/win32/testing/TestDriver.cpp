@@ -13,6 +13,9 @@
 #include "platform/win32/Toolkit.h"
 #include "platform/win32/Wide.h"
 
+// The back end's own helpers, by their plain names.
+using namespace Win32Backend;
+
 struct TTestAccess
 {
     static TClientRouter& Client(TForm& Form) { return static_cast<TClientRouter&>(Form.Peer()); }
