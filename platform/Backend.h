@@ -35,8 +35,9 @@
 //
 // The other seams, each with its own header or script:
 // - the accessible board (Accessible.h): the game describes its board, a back end's
-//   TAccessibleBridge maps it onto its accessibility interface; Qt and Win32 install one when
-//   they start, the web none yet;
+//   TAccessibleBridge maps it onto its accessibility interface; each back end installs one
+//   when it starts (web/AccessibleBoard.cpp: cells over the canvas and a live region, always
+//   listening, as a page cannot tell whether a screen reader reads it);
 // - ShownName (posix/ShownNames.h), the full name a report gives the player: the name itself on
 //   Linux (posix/ShownNames.cpp); in the browser (web/ShownNames.cpp) the part below the page's
 //   own folder, so there ExpandFileName("Save.txt") answers "Save.txt", not an absolute name;
