@@ -88,16 +88,11 @@ TEST_F(AccessibleTest, cellsAreNamedByRowColumnAndColourAndFollowTheBoard)
         int Col, Row, Value;
         const char* Name;
     } Cases[] = {
-        {0, 0, 0, "ряд 1, столбец 1: пусто"},
-        {0, 0, 1, "ряд 1, столбец 1: красный шар"},
-        {1, 0, 2, "ряд 1, столбец 2: зелёный шар"},
-        {6, 6, 3, "ряд 7, столбец 7: синий шар"},
-        {0, 8, 4, "ряд 9, столбец 1: жёлтый шар"},
-        {8, 0, 5, "ряд 1, столбец 9: бирюзовый шар"},
-        {2, 3, 6, "ряд 4, столбец 3: фиолетовый шар"},
-        {8, 8, 7, "ряд 9, столбец 9: оранжевый шар"},
-        {4, 4, 8, "ряд 5, столбец 5: шар цвета 8"},
-        {4, 4, -3, "ряд 5, столбец 5: шар цвета -3"},
+        {0, 0, 0, "ряд 1, столбец 1: пусто"},          {0, 0, 1, "ряд 1, столбец 1: красный шар"},
+        {1, 0, 2, "ряд 1, столбец 2: зелёный шар"},    {6, 6, 3, "ряд 7, столбец 7: синий шар"},
+        {0, 8, 4, "ряд 9, столбец 1: жёлтый шар"},     {8, 0, 5, "ряд 1, столбец 9: бирюзовый шар"},
+        {2, 3, 6, "ряд 4, столбец 3: фиолетовый шар"}, {8, 8, 7, "ряд 9, столбец 9: оранжевый шар"},
+        {4, 4, 8, "ряд 5, столбец 5: шар цвета 8"},    {4, 4, -3, "ряд 5, столбец 5: шар цвета -3"},
     };
     for (const auto& Case : Cases) {
         Board[Case.Col][Case.Row] = Case.Value;
@@ -148,8 +143,8 @@ TEST_F(AccessibleTest, moveAndNewBallsAreOneAnnouncementAndEachChangedNameIsTold
     std::sort(Bridge.Names.begin(), Bridge.Names.end());
     EXPECT_EQ(Bridge.Names,
               (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {4, 0}, {4, 1}, {8, 8}}));
-    EXPECT_EQ(Bridge.Selections, (std::vector<TRecordingBridge::TSelection>{
-                                     {0, 0, true}, {0, 0, false}}));
+    EXPECT_EQ(Bridge.Selections,
+              (std::vector<TRecordingBridge::TSelection>{{0, 0, true}, {0, 0, false}}));
     EXPECT_EQ(Bridge.Shown->CellName(2, 0), "ряд 1, столбец 3: синий шар");
 }
 
