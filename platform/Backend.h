@@ -25,8 +25,8 @@
 //   fonts); under Node the web has no page, and its driver answers with what the back end hands
 //   the page. The web's RequestClose hands the request to the form at once, not through the
 //   page's queue.
-// What a back end keeps for itself stays in a namespace of its own (QtBackend, Win32Backend); the
-// web's helpers are still in the global namespace beside the types above.
+// What a back end keeps for itself stays in a namespace of its own (QtBackend, Win32Backend,
+// WebBackend, and the web's Page for the page's interface) or in its files' unnamed ones.
 // The files and the system's texts come by system, not by window system: ReadFileInPieces and
 // WriteFileAtomically (Files.h), ExpandFileName and SysErrorMessage (SysUtils.h) from
 // platform/posix/ on Linux and in the browser (whose C library is POSIX's, with web/Attributes.cpp

@@ -2,5 +2,7 @@
 // announcements into the page.
 #pragma once
 
+namespace WebBackend {
 // Installs the bridge; once, when the toolkit starts.
 void StartAccessibility();
+} // namespace WebBackend

@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-void StartAccessibility()
+void WebBackend::StartAccessibility()
 {
     static TWebBridge Bridge;
     Accessibility::InstallBridge(&Bridge);

@@ -67,7 +67,7 @@ void Deliver(const Page::TEvent& Event)
             Client->MouseUp(ToButton(Event.A), ToShift(Event.D), Event.B, Event.C);
         break;
     case Page::TEventKind::Menu:
-        TWebMenuPeer::Choose(Event.Target);
+        WebBackend::TWebMenuPeer::Choose(Event.Target);
         break;
     case Page::TEventKind::Close:
         if (TClientRouter* Client = TClientRouter::Find(Event.Target))
@@ -90,7 +90,7 @@ std::string Backend::ProgramTitle(int argc, char** argv)
 
 TToolkitHandle Backend::StartToolkit(int&, char**, const std::string&)
 {
-    StartAccessibility();
+    WebBackend::StartAccessibility();
     return TToolkitHandle(new TToolkit);
 }
 

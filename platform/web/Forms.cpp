@@ -22,7 +22,8 @@ TFormWindow::~TFormWindow()
 
 void TFormWindow::CloseRequested()
 {
-    if (!FForm.CloseQuery())
+    // A request that comes once the main form has closed asks no form, as on the desktop.
+    if (MessageLoop::QuitAsked() || !FForm.CloseQuery())
         return;
     Page::WindowHide(FClient.Id());
     if (Application->MainForm() == &FForm)
@@ -75,7 +76,7 @@ void TForm::SetMenu(TMainMenu* Value)
 {
     const int Id = IdOf(Peer());
     if (Value)
-        static_cast<TWebMenuPeer&>(*Value->FBar).AttachTo(Id);
+        static_cast<WebBackend::TWebMenuPeer&>(*Value->FBar).AttachTo(Id);
     else
         Page::MenuDetach(Id);
 }

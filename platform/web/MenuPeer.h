@@ -6,6 +6,8 @@
 
 #include "platform/Backend.h"
 
+namespace WebBackend {
+
 class TWebMenuPeer : public TMenuPeer
 {
 public:
@@ -30,3 +32,5 @@ private:
     TMenuItem* FItem = nullptr; // null for a bar
     const int FId;
 };
+
+} // namespace WebBackend

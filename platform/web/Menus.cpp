@@ -5,6 +5,8 @@
 #include "MenuPeer.h"
 #include "Page.h"
 
+namespace WebBackend {
+
 namespace {
 std::map<int, TWebMenuPeer*>& Peers()
 {
@@ -59,12 +61,14 @@ void TWebMenuPeer::Choose(int Id)
         Found->second->Trigger();
 }
 
+} // namespace WebBackend
+
 std::unique_ptr<TMenuPeer> Backend::NewMenuBar()
 {
-    return std::make_unique<TWebMenuPeer>();
+    return std::make_unique<WebBackend::TWebMenuPeer>();
 }
 
 std::unique_ptr<TMenuPeer> Backend::NewMenuItem(TMenuItem& Item)
 {
-    return std::make_unique<TWebMenuPeer>(Item);
+    return std::make_unique<WebBackend::TWebMenuPeer>(Item);
 }

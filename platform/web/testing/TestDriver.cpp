@@ -11,7 +11,10 @@ struct TTestAccess
 {
     static TClientRouter& Client(TForm& Form) { return static_cast<TClientRouter&>(Form.Peer()); }
     static const TControlPeer& Peer(const TControl& Control) { return *Control.FPeer; }
-    static TWebMenuPeer& Menu(TMenuItem& Item) { return static_cast<TWebMenuPeer&>(*Item.FPeer); }
+    static WebBackend::TWebMenuPeer& Menu(TMenuItem& Item)
+    {
+        return static_cast<WebBackend::TWebMenuPeer&>(*Item.FPeer);
+    }
 };
 
 namespace {
