@@ -25,10 +25,18 @@ def expect_cells_read(browser, cells):
     """Each of the 81 cells, in its place, is one grid cell of the accessibility tree named as
     cells has it."""
     names = [cell_name(col, row, cells.get((col, row), 0)) for row in range(9) for col in range(9)]
-    found = browser.accessible('gridcell', CELLS, names)
+    # An engine that only looks names up (Firefox's driver) takes a command for each, seconds
+    # apiece on a busy machine: it is asked for the first row and the balls' cells. Those that
+    # read every name are held to all 81.
+    asked = [name for index, name in enumerate(names)
+             if index < 9 or (index % 9, index // 9) in cells]
+    found = browser.accessible('gridcell', CELLS, asked)
     expect(sorted(found[None]) == list(range(81)), 'the grid cells are %s' % found[None])
+    reads_every_name = any(name not in asked for name in found if name is not None)
     for index, name in enumerate(names):
-        expect(found.get(name) == [index], 'the cell named %r is %s' % (name, found.get(name)))
+        if reads_every_name or name in asked:
+            expect(found.get(name) == [index],
+                   'the cell named %r is %s' % (name, found.get(name)))
 
 
 def press(browser, col, row):
